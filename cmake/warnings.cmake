@@ -1,0 +1,11 @@
+# Warnings for our own code only; third-party headers come in as system includes.
+add_library(echo_warnings INTERFACE)
+target_compile_options(echo_warnings INTERFACE -Wall -Wextra)
+if(ECHO_WERROR)
+  target_compile_options(echo_warnings INTERFACE -Werror)
+endif()
+
+if(ECHO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
