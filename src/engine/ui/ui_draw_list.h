@@ -1,0 +1,50 @@
+#pragma once
+// What a canvas hands the renderer each frame: quads and texts in drawing order (later over
+// earlier), and the joystick's ring and knob while something holds it. Positions are screen
+// pixels (origin top-left, y down). Images arrive already cut to their fill: draw `rect` with the
+// texture coordinates uvMin..uvMax of `sprite` (v = 0 at the top of the picture). String views point
+// into the widgets and stay valid until their owners change them.
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/widget.h"
+
+namespace engine {
+
+struct UiDrawItem {
+    enum class Kind { Image, Text };
+    Kind kind = Kind::Image;
+    UiRect rect;
+    glm::vec4 color{1.0f};
+    std::string_view sprite;  // images; empty = plain colour
+    glm::vec2 uvMin{0.0f};
+    glm::vec2 uvMax{1.0f};
+    float cornerRadius = 0.0f;  // screen pixels
+    std::string_view text;      // texts
+    float fontSize = 0.0f;      // screen pixels
+    TextAlign align = TextAlign::Center;
+};
+
+struct UiJoystickDraw {
+    bool visible = false;
+    glm::vec2 center{0.0f};
+    float radius = 0.0f;
+    glm::vec2 knob{0.0f};
+    float knobRadius = 0.0f;
+};
+
+struct UiDrawList {
+    std::vector<UiDrawItem> items;
+    std::vector<UiJoystickDraw> joysticks;
+
+    void Clear() {
+        items.clear();
+        joysticks.clear();
+    }
+};
+
+}  // namespace engine
