@@ -33,11 +33,11 @@ bool ApplyFill(const ImageData& img, UiDrawItem& item) {
         }
     } else {
         if (start) {  // grows from the bottom edge upwards
-            item.rect.min.y = item.rect.max.y - size.y * f;
-            item.uvMin.y = 1.0f - f;
-        } else {
             item.rect.max.y = item.rect.min.y + size.y * f;
             item.uvMax.y = f;
+        } else {
+            item.rect.min.y = item.rect.max.y - size.y * f;
+            item.uvMin.y = 1.0f - f;
         }
     }
     return true;
@@ -272,7 +272,7 @@ void Canvas::BuildDrawList(UiDrawList& out) const {
             d.center = j.HeldByPointer() ? j.Center() : w->rect.Center();
             d.radius = j.radius * scale_;
             const glm::vec2 dir = j.Direction();
-            d.knob = d.center + glm::vec2(dir.x, -dir.y) * d.radius;
+            d.knob = d.center + dir * d.radius;
             d.knobRadius = j.knobRadius * scale_;
             out.joysticks.push_back(d);
         }

@@ -21,11 +21,11 @@ namespace engine {
 
 struct PointerEvent {
     enum class Type { Down, Move, Up, Cancel, Scroll };
-    static constexpr int kMouse = -1;  // touches use their finger ids (0 and up)
+    static constexpr int kMouse = 0;  // as the engine's input numbers it; touches use other ids
 
     Type type = Type::Move;
     int id = kMouse;
-    glm::vec2 position{0.0f};  // screen pixels
+    glm::vec2 position{0.0f};  // screen pixels, origin bottom-left
     glm::vec2 scroll{0.0f};    // Scroll only
 };
 

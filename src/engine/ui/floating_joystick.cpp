@@ -27,7 +27,7 @@ void FloatingJoystick::PointerMove(int pointerId, glm::vec2 pos) {
     const float r = ScreenRadius();
     if (r <= 0.0f) return;
     const glm::vec2 offset = pos - center_;
-    pointerDir_ = ClampToUnit(glm::vec2(offset.x, -offset.y) / r);
+    pointerDir_ = ClampToUnit(offset / r);
 }
 
 void FloatingJoystick::PointerUp(int pointerId) {

@@ -25,7 +25,7 @@ enum class UiActionKind {
 struct UiAction {
     UiActionKind kind = UiActionKind::Click;
     std::string_view widget;   // name of the widget acted on
-    glm::vec2 position{0.0f};  // screen pixels of the pointer
+    glm::vec2 position{0.0f};  // screen pixels of the pointer, origin bottom-left
     glm::vec2 delta{0.0f};     // drag movement or scroll amount
     std::string_view other;    // Drop: the dragged widget; InputChange: the new text
     float value = 0.0f;        // SliderChange

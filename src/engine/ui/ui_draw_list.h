@@ -1,9 +1,9 @@
 #pragma once
 // What a canvas hands the renderer each frame: quads and texts in drawing order (later over
 // earlier), and the joystick's ring and knob while something holds it. Positions are screen
-// pixels (origin top-left, y down). Images arrive already cut to their fill: draw `rect` with the
-// texture coordinates uvMin..uvMax of `sprite` (v = 0 at the top of the picture). String views point
-// into the widgets and stay valid until their owners change them.
+// pixels (origin bottom-left, +y up). Images arrive already cut to their fill: draw `rect` with the
+// part uvMin..uvMax of `sprite`, where (0, 0) is the picture's bottom-left and (1, 1) its top-right. String
+// views point into the widgets and stay valid until their owners change them.
 #include <string_view>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Screen-space rectangles of the UI and how a widget's rectangle follows its parent.
-// Screen coordinates are pixels, origin at the top-left corner, y growing downwards (as pointer
-// positions arrive). Layout values (offsets, sizes) are in reference pixels of the canvas and are
+// Screen coordinates are pixels with the origin at the bottom-left corner and +y up, as the engine's
+// input gives pointer positions. Layout values (offsets, sizes) are in reference pixels of the canvas and are
 // multiplied by the canvas scale, so a HUD authored for one resolution keeps its proportions on another.
 #include <glm/vec2.hpp>
 
@@ -16,7 +16,7 @@ struct UiRect {
     bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
-// Anchors are fractions of the parent rectangle: (0, 0) its top-left corner, (1, 1) its bottom-right.
+// Anchors are fractions of the parent rectangle: (0, 0) its bottom-left corner, (1, 1) its top-right.
 // With both anchors equal the widget keeps `size`; with them apart it stretches with the parent and
 // `size` is added to the stretched extent (negative values make margins).
 struct RectLayout {

@@ -14,7 +14,7 @@ namespace engine {
 class FloatingJoystick;
 
 enum class FillMethod { None, Horizontal, Vertical };
-enum class FillOrigin { Start, End };  // Start = left for horizontal fills, bottom for vertical ones
+enum class FillOrigin { Start, End };  // Start = the left edge for horizontal fills, the bottom for vertical
 
 struct ImageData {
     std::string sprite;  // content/ui/NAME.png; empty draws a plain rectangle of `color`

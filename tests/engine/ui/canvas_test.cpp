@@ -24,7 +24,9 @@ struct Recorder : UiActionSink {
 
 using Strings = std::vector<std::string>;
 
-// A 1000 x 500 screen at reference size, so layout values are screen pixels.
+constexpr int kFinger = 5;
+
+// A 1000 x 500 screen at reference size, so layout values are screen pixels (origin bottom-left).
 struct Hud : ::testing::Test {
     Canvas canvas;
     Recorder rec;
@@ -37,7 +39,7 @@ struct Hud : ::testing::Test {
     void SetUp() override {
         canvas.scaler = {{1000, 500}, 0.5f};
         canvas.SetSink(&rec);
-        Place(stick, "joystick", nullptr, {{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});  // bottom half
+        Place(stick, "joystick", nullptr, {{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});  // y 250..500
         stick.joystick = &joystick;
         joystick.radius = 100;
         Place(panel, "panel", nullptr, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
@@ -67,10 +69,10 @@ struct Hud : ::testing::Test {
         w.parent = parent;
         w.layout = layout;
     }
-    void Send(PointerEvent::Type t, glm::vec2 pos, int id = 0) {
+    void Send(PointerEvent::Type t, glm::vec2 pos, int id = kFinger) {
         canvas.HandlePointer(PointerEvent{.type = t, .id = id, .position = pos});
     }
-    void Tap(glm::vec2 pos, int id = 0) {
+    void Tap(glm::vec2 pos, int id = kFinger) {
         Send(PointerEvent::Type::Down, pos, id);
         Send(PointerEvent::Type::Up, pos, id);
     }
@@ -172,7 +174,7 @@ TEST_F(Hud, DrawListCutsFillsTintsButtonsAndSkipsHiddenBranches) {
         {FillMethod::None, FillOrigin::Start, 0.25f, {{450, 100}, {550, 200}}, {0, 0}, {1, 1}},
         {FillMethod::Horizontal, FillOrigin::Start, 0.25f, {{450, 100}, {475, 200}}, {0, 0}, {0.25f, 1}},
         {FillMethod::Horizontal, FillOrigin::End, 0.25f, {{525, 100}, {550, 200}}, {0.75f, 0}, {1, 1}},
-        {FillMethod::Vertical, FillOrigin::Start, 0.25f, {{450, 175}, {550, 200}}, {0, 0.75f}, {1, 1}},
+        {FillMethod::Vertical, FillOrigin::Start, 0.25f, {{450, 100}, {550, 125}}, {0, 0}, {1, 0.25f}},
         {FillMethod::Horizontal, FillOrigin::Start, 7.0f, {{450, 100}, {550, 200}}, {0, 0}, {1, 1}},
     };
     for (const Case& c : cases) {
@@ -205,7 +207,7 @@ TEST_F(Hud, DrawListCutsFillsTintsButtonsAndSkipsHiddenBranches) {
     EXPECT_TRUE(list.items.empty());
     ASSERT_EQ(list.joysticks.size(), 1u);
     EXPECT_EQ(list.joysticks[0].center, glm::vec2(500, 375));
-    EXPECT_EQ(list.joysticks[0].knob, glm::vec2(500, 275));
+    EXPECT_EQ(list.joysticks[0].knob, glm::vec2(500, 475));
 }
 
 TEST(Canvas, RefusesAChildAddedBeforeItsParent) {

@@ -32,9 +32,9 @@ TEST(FloatingJoystick, AppearsWherePressedAndDirectionIsOffsetOverRadius) {
     };
     const Case moves[] = {
         {{350, 600}, {0.5f, 0}},             // right
-        {{300, 520}, {0, 0.8f}},             // screen up is +y
-        {{300, 900}, {0, -1}},               // beyond the radius: clamped
-        {{600, 300}, {0.70711f, 0.70711f}},  // clamped along the diagonal, each axis within -1..1
+        {{300, 680}, {0, 0.8f}},             // screen up is +y
+        {{300, 300}, {0, -1}},               // beyond the radius: clamped
+        {{600, 900}, {0.70711f, 0.70711f}},  // clamped along the diagonal, each axis within -1..1
     };
     for (const Case& m : moves) {
         j.PointerMove(3, m.pos);
