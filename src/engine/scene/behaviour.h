@@ -1,0 +1,90 @@
+#pragma once
+// The base of every component with code on a scene object (game views, colliders, animators...).
+// Override the callbacks you need; the scene calls them in this order:
+//
+//   Awake          once, when the object is first active in the hierarchy (at creation for active
+//                  objects; for a template instance or a loaded scene, after the whole tree and its
+//                  references are built)
+//   OnEnable       each time the behaviour becomes enabled on an active object (right after Awake too)
+//   Start          once, before the behaviour's first Update (the frame after it was created, at the
+//                  start of the Update phase)
+//   Update         every frame, while enabled and active
+//   LateUpdate     every frame after all Updates and animators, while enabled and active
+//   OnDisable      each time it stops being enabled and active (also before OnDestroy)
+//   OnDestroy      once, when the object is destroyed or the scene torn down (if it was awoken)
+//   OnTriggerEnter / OnTriggerExit   a trigger collider on this object met / left another collider
+//
+// Between types, callbacks of one phase run by the type's execution order (project settings, lower
+// first), then by creation.
+//
+//   class Spinner : public engine::Behaviour {
+//   public:
+//       float speed = 90;
+//   protected:
+//       void Update() override { transform()->SetRotation(...); }
+//   };
+//   auto* s = object->AddComponent<Spinner>();
+//
+// Behaviours registered for data files must be copy-constructible: templates are instantiated by
+// copying a prototype. A copy starts detached, with no callbacks run; engine handles made in
+// Awake/OnEnable must start empty in a fresh object.
+#include <cstdint>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Scene;
+class Transform;
+
+class Behaviour {
+  public:
+    virtual ~Behaviour() = default;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    Scene* scene() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy (and not torn down).
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Execution order of this behaviour's type (from project settings; 0 by default).
+    int executionOrder() const { return order_; }
+
+  protected:
+    Behaviour() = default;
+    // Copies the enabled flag only: the copy belongs to no object yet.
+    Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+  private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    int order_ = 0;
+    std::uint64_t seq_ = 0;  // creation order within the scene
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool inRunList_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,356 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/scene/behaviour_registry.h"
+#include "engine/scene/template.h"
+
+namespace engine {
+namespace {
+Scene* g_current = nullptr;
+}  // namespace
+
+// Sorting key: execution order, then creation order.
+struct RunKey {
+    static bool Less(const Behaviour* a, const Behaviour* b, std::uint64_t sa, std::uint64_t sb) {
+        if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+        return sa < sb;
+    }
+};
+
+Scene::Scene(std::string name, const BehaviourRegistry* registry)
+    : name_(std::move(name)), registry_(registry ? registry : &BehaviourRegistry::Global()) {}
+
+Scene::~Scene() {
+    if (!tornDown_) Teardown();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::Current() {
+    return g_current;
+}
+void Scene::SetCurrent(Scene* scene) {
+    g_current = scene;
+}
+
+GameObject* Scene::NewObject(std::string name, int layer, Transform* parent) {
+    if (layer < 0 || layer >= kLayerCount) {
+        Log::Error("Scene| layer " + std::to_string(layer) + " out of range 0-31 for new object \"" + name +
+                   "\"");
+        layer = 0;
+    }
+    if (parent && parent->gameObject()->scene() != this) {
+        Log::Error("Scene| parent of new object \"" + name + "\" belongs to another scene");
+        parent = nullptr;
+    }
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), layer));
+    GameObject* o = owned.get();
+    o->index_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        o->transform_.parent_ = parent;
+        parent->children_.push_back(&o->transform_);
+        o->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+        o->transform_.dirty_ = true;
+    } else {
+        roots_.push_back(o);
+    }
+    return o;
+}
+
+GameObject* Scene::CreateObject(std::string name, int layer, Transform* parent) {
+    return NewObject(std::move(name), layer, parent);
+}
+
+void Scene::Adopt(Behaviour& b, int order) {
+    b.order_ = order;
+    b.seq_ = nextSeq_++;
+    if (tearingDown_) return;  // made by a teardown callback: it goes with the rest, uncalled
+    if (batchDepth_ > 0) {
+        batch_.push_back(&b);
+        return;
+    }
+    if (b.gameObject_->activeInHierarchy()) Activate(b);
+}
+
+void Scene::Activate(Behaviour& b) {
+    if (tearingDown_ || b.destroyed_ || !b.gameObject_->activeInHierarchy()) return;
+    if (!b.awoken_) {
+        b.awoken_ = true;
+        b.Awake();
+        if (!b.isActiveAndEnabled()) return;  // Awake switched it off
+    }
+    if (b.enabled_ && !b.enableCalled_) {
+        b.enableCalled_ = true;
+        b.OnEnable();
+        QueueStart(b);
+    }
+}
+
+void Scene::Deactivate(Behaviour& b) {
+    if (!b.enableCalled_) return;
+    b.enableCalled_ = false;
+    b.OnDisable();
+}
+
+void Scene::QueueStart(Behaviour& b) {
+    if (b.started_ || b.startQueued_) return;
+    b.startQueued_ = true;
+    startQueue_.push_back(&b);
+}
+
+void Scene::RefreshActive(GameObject& o, bool parentActive) {
+    bool now = parentActive && o.activeSelf_;
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    if (batchDepth_ == 0 && !tearingDown_) {
+        // Index walks: callbacks may add behaviours or children.
+        for (std::size_t i = 0; i < o.behaviours_.size(); ++i) {
+            Behaviour& b = *o.behaviours_[i];
+            if (now)
+                Activate(b);
+            else
+                Deactivate(b);
+        }
+    }
+    for (std::size_t i = 0; i < o.transform_.children_.size(); ++i)
+        RefreshActive(*o.transform_.children_[i]->gameObject(), o.activeInHierarchy_);
+}
+
+void Scene::ReparentRoot(GameObject& o, Transform* oldParent, Transform* newParent) {
+    if (!oldParent) roots_.erase(std::find(roots_.begin(), roots_.end(), &o));
+    if (!newParent) roots_.push_back(&o);
+    RefreshActive(o, newParent ? newParent->gameObject()->activeInHierarchy() : true);
+}
+
+void Scene::BeginBatch() {
+    ++batchDepth_;
+}
+
+void Scene::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    std::vector<Behaviour*> batch;
+    batch.swap(batch_);
+    std::stable_sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
+        return RunKey::Less(a, b, a->seq_, b->seq_);
+    });
+    for (Behaviour* b : batch)
+        if (b && b->gameObject_->activeInHierarchy()) Activate(*b);
+}
+
+GameObject* Scene::Instantiate(const Template& tmpl, Transform* parent) {
+    if (tmpl.objects().empty()) return nullptr;
+    BeginBatch();
+    std::vector<GameObject*> made;
+    made.reserve(tmpl.objects().size());
+    for (const Template::Object& d : tmpl.objects()) {
+        Transform* p = d.parent >= 0 ? made[static_cast<std::size_t>(d.parent)]->transform() : parent;
+        GameObject* o = NewObject(d.name, d.layer, p);
+        o->activeSelf_ = d.active;
+        o->activeInHierarchy_ = d.active && (p ? p->gameObject()->activeInHierarchy() : true);
+        o->transform_.SetLocalPose(d.position, d.rotation, d.scale);
+        made.push_back(o);
+    }
+    std::vector<Behaviour*> behaviours;
+    behaviours.reserve(tmpl.components().size());
+    for (const Template::Component& c : tmpl.components()) {
+        GameObject* o = made[static_cast<std::size_t>(c.object)];
+        std::unique_ptr<Behaviour> b = c.type->clone(*c.prototype);
+        behaviours.push_back(b.get());
+        b->gameObject_ = o;
+        Behaviour& ref = *b;
+        o->behaviours_.push_back(std::move(b));
+        Adopt(ref, c.type->executionOrder);
+    }
+    for (const Template::Reference& r : tmpl.references()) {
+        char* base = reinterpret_cast<char*>(behaviours[static_cast<std::size_t>(r.component)]);
+        r.assign(base + r.offset, r.element, made[static_cast<std::size_t>(r.target)]);
+    }
+    GameObject* root = made.front();
+    EndBatch();
+    return root;
+}
+
+GameObject* Scene::Instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation,
+                               Transform* parent) {
+    if (tmpl.objects().empty()) return nullptr;
+    // Place the root before the callbacks run, so Awake sees the final pose.
+    BeginBatch();
+    GameObject* root = Instantiate(tmpl, parent);
+    root->transform()->SetPositionAndRotation(position, rotation);
+    EndBatch();
+    return root;
+}
+
+void Scene::Destroy(GameObject* object, float delay) {
+    if (!object || object->scene_ != this || tearingDown_) return;
+    double due = delay > 0 ? Time::time() + delay : -std::numeric_limits<double>::infinity();
+    if (!(delay > 0)) object->destroyRequested_ = true;
+    destroys_.push_back({object, due});
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    std::size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->name() != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::RunStarts() {
+    if (startQueue_.empty()) return;
+    startWork_.swap(startQueue_);
+    std::stable_sort(startWork_.begin(), startWork_.end(), [](const Behaviour* a, const Behaviour* b) {
+        return RunKey::Less(a, b, a->seq_, b->seq_);
+    });
+    for (std::size_t i = 0; i < startWork_.size(); ++i) {
+        Behaviour* b = startWork_[i];
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->started_ || !b->isActiveAndEnabled()) continue;  // queued again when next enabled
+        b->started_ = true;
+        b->Start();
+        if (!b->destroyed_ && !b->inRunList_) {
+            b->inRunList_ = true;
+            auto at = std::upper_bound(runList_.begin(), runList_.end(), b,
+                                       [](const Behaviour* x, const Behaviour* y) {
+                                           if (!y) return false;
+                                           return RunKey::Less(x, y, x->seq_, y->seq_);
+                                       });
+            runList_.insert(at, b);
+        }
+    }
+    startWork_.clear();
+}
+
+void Scene::RunUpdate() {
+    for (std::size_t i = 0; i < runList_.size(); ++i) {
+        Behaviour* b = runList_[i];
+        if (b && b->isActiveAndEnabled()) b->Update();
+    }
+}
+
+void Scene::RunLateUpdate() {
+    for (std::size_t i = 0; i < runList_.size(); ++i) {
+        Behaviour* b = runList_[i];
+        if (b && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+}
+
+void Scene::EndOfFrame() {
+    if (!destroys_.empty()) {
+        double now = Time::time();
+        // Collect first: OnDestroy callbacks may ask for more destroys, which wait for their own time.
+        for (std::size_t i = 0; i < destroys_.size();) {
+            if (destroys_[i].due <= now + 1e-9) {
+                if (destroys_[i].object) destroyWork_.push_back(destroys_[i].object);
+                destroys_[i] = destroys_.back();
+                destroys_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        for (std::size_t i = 0; i < destroyWork_.size(); ++i)
+            if (GameObject* o = destroyWork_[i]) DestroyNow(*o);
+        destroyWork_.clear();
+    }
+    if (runListHasHoles_) {
+        std::erase(runList_, nullptr);
+        runListHasHoles_ = false;
+    }
+}
+
+void Scene::DestroyNow(GameObject& o) {
+    // Callbacks first, over the whole subtree, while every object still exists.
+    std::vector<GameObject*> subtree{&o};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform_.children_) subtree.push_back(c->gameObject());
+    for (GameObject* g : subtree) g->destroyRequested_ = true;
+    for (GameObject* g : subtree)
+        for (std::size_t i = 0; i < g->behaviours_.size(); ++i) Deactivate(*g->behaviours_[i]);
+    for (GameObject* g : subtree)
+        for (std::size_t i = 0; i < g->behaviours_.size(); ++i) {
+            Behaviour& b = *g->behaviours_[i];
+            if (b.awoken_ && !b.destroyed_) {
+                b.destroyed_ = true;
+                b.OnDestroy();
+            }
+            b.destroyed_ = true;
+        }
+    if (o.transform_.parent_)
+        o.transform_.Unlink();
+    else
+        roots_.erase(std::find(roots_.begin(), roots_.end(), &o));
+    // Children before parents, so that each one's slot is still valid when it goes.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) Free(**it);
+}
+
+void Scene::Free(GameObject& o) {
+    for (auto& b : o.behaviours_) {
+        Behaviour* p = b.get();
+        if (p->inRunList_) {
+            auto it = std::lower_bound(runList_.begin(), runList_.end(), p,
+                                       [](const Behaviour* x, const Behaviour* y) {
+                                           if (!x) return false;
+                                           return RunKey::Less(x, y, x->seq_, y->seq_);
+                                       });
+            // Holes break the ordering search; fall back to a scan if the guess misses.
+            if (it == runList_.end() || *it != p) it = std::find(runList_.begin(), runList_.end(), p);
+            if (it != runList_.end()) *it = nullptr;
+            runListHasHoles_ = true;
+        }
+        std::replace(batch_.begin(), batch_.end(), p, static_cast<Behaviour*>(nullptr));
+        if (p->startQueued_) {
+            std::replace(startQueue_.begin(), startQueue_.end(), p, static_cast<Behaviour*>(nullptr));
+            std::replace(startWork_.begin(), startWork_.end(), p, static_cast<Behaviour*>(nullptr));
+        }
+    }
+    for (PendingDestroy& d : destroys_)
+        if (d.object == &o) d.object = nullptr;
+    std::replace(destroyWork_.begin(), destroyWork_.end(), &o, static_cast<GameObject*>(nullptr));
+    std::size_t slot = o.index_;
+    if (slot != objects_.size() - 1) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->index_ = slot;
+    }
+    objects_.pop_back();
+}
+
+void Scene::Teardown() {
+    if (tornDown_) return;
+    tornDown_ = true;
+    std::vector<Behaviour*> all;
+    for (auto& o : objects_)
+        for (auto& b : o->behaviours_) all.push_back(b.get());
+    std::stable_sort(all.begin(), all.end(), [](const Behaviour* a, const Behaviour* b) {
+        return RunKey::Less(a, b, a->seq_, b->seq_);
+    });
+    for (std::size_t i = 0; i < all.size(); ++i) Deactivate(*all[i]);
+    tearingDown_ = true;
+    for (Behaviour* b : all)
+        if (b->awoken_ && !b->destroyed_) {
+            b->destroyed_ = true;
+            b->OnDestroy();
+        }
+    for (Behaviour* b : all) b->destroyed_ = true;
+    runList_.clear();
+    startQueue_.clear();
+    destroys_.clear();
+    batch_.clear();
+    roots_.clear();
+    // Children hold raw links to parents; drop the links before the objects.
+    for (auto& o : objects_) {
+        o->transform_.parent_ = nullptr;
+        o->transform_.children_.clear();
+    }
+    objects_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+}  // namespace engine

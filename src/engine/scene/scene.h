@@ -1,0 +1,129 @@
+#pragma once
+// A scene: the objects of one level (or menu), their behaviours' callbacks and deferred destroys.
+// The SceneManager owns the current scene and drives it from the frame loop; tests may drive a Scene
+// directly with RunStarts/RunUpdate/RunLateUpdate/EndOfFrame.
+//
+//   GameObject* o = scene.CreateObject("cfall", 14);
+//   GameObject* clone = scene.Instantiate(*prefab, position, rotation);          // at the scene root
+//   auto* view = scene.Instantiate<PlayerCloneView>(*prefab, position, rotation); // its root's view
+//   scene.Destroy(o);          // at the end of this frame
+//   scene.Destroy(o, 0.7f);    // at the end of the first frame 0.7 scaled seconds from now
+//   GameObject* hero = scene.Find("Level/Hero");
+//
+// Game code that has no scene at hand uses Scene::Current() (the SceneManager's scene).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+class BehaviourRegistry;
+class Template;
+
+class Scene {
+  public:
+    explicit Scene(std::string name = "", const BehaviourRegistry* registry = nullptr);
+    ~Scene();  // tears down if not yet torn down
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    // Execution orders come from this registry (the global one by default).
+    const BehaviourRegistry& registry() const { return *registry_; }
+
+    // The scene the SceneManager runs now; nullptr between scenes or without a manager.
+    static Scene* Current();
+    static void SetCurrent(Scene* scene);
+
+    // A new empty active object at the origin, at the root or under `parent`.
+    GameObject* CreateObject(std::string name, int layer = 0, Transform* parent = nullptr);
+    // A copy of the template's objects, its root placed at the world pose given (or, without a pose,
+    // where the template puts it), at the scene root or under `parent`. Awake/OnEnable of the new
+    // behaviours have run when it returns. Returns the root object.
+    GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation,
+                            Transform* parent = nullptr);
+    template <class T>
+    T* Instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation,
+                   Transform* parent = nullptr) {
+        return Instantiate(tmpl, position, rotation, parent)->GetComponent<T>();
+    }
+
+    // Destroys the object and its children at the end of the frame in which `delay` scaled seconds
+    // have passed (0: this frame). OnDisable and OnDestroy run then; the pointers die then.
+    void Destroy(GameObject* object, float delay = 0);
+
+    // The object at a path of names from a root, "Level/Hero"; nullptr when none.
+    GameObject* Find(std::string_view path) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objects_.size(); }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+
+    // --- driving the scene (the SceneManager does this each frame) ---
+    // Start of every behaviour that became active and enabled since the last call, in execution order.
+    void RunStarts();
+    void RunUpdate();
+    void RunLateUpdate();
+    // Deferred destroys whose time has come (and tidying of the run lists).
+    void EndOfFrame();
+    // OnDisable then OnDestroy of everything, then the objects go. The scene is empty afterwards.
+    void Teardown();
+
+    // While a batch is open, new behaviours get no callbacks; EndBatch gives Awake/OnEnable to all of
+    // them in execution order. Loading and instantiating use it so that callbacks see a whole tree.
+    void BeginBatch();
+    void EndBatch();
+
+  private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+
+    struct PendingDestroy {
+        GameObject* object;
+        double due;  // scaled Time::time()
+    };
+
+    GameObject* NewObject(std::string name, int layer, Transform* parent);
+    void Adopt(Behaviour& b, int order);
+    void Activate(Behaviour& b);
+    void Deactivate(Behaviour& b);
+    void RefreshActive(GameObject& o, bool parentActive);
+    void QueueStart(Behaviour& b);
+    void DestroyNow(GameObject& o);
+    void Free(GameObject& o);
+    void ReparentRoot(GameObject& o, Transform* oldParent, Transform* newParent);
+
+    std::string name_;
+    const BehaviourRegistry* registry_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Behaviour*> runList_;  // started behaviours, sorted by (order, seq); null = gone
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> startWork_;
+    std::vector<Behaviour*> batch_;
+    std::vector<PendingDestroy> destroys_;
+    std::vector<GameObject*> destroyWork_;
+    std::uint64_t nextSeq_ = 1;
+    int batchDepth_ = 0;
+    bool runListHasHoles_ = false;
+    bool tornDown_ = false;
+    bool tearingDown_ = false;
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (GameObject* r : roots_)
+        if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+}  // namespace engine

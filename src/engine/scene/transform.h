@@ -1,0 +1,110 @@
+#pragma once
+// The pose of a scene object and its place in the hierarchy. Every GameObject owns one
+// (gameObject->transform()). Positions are metres in a right-handed world with +Y up; an object's
+// forward is its local +Z. World values are derived from the parent chain and cached: the world
+// matrix is recomputed only when this transform or one of its ancestors changed.
+//
+//   t->SetPosition({0, 0, 5});
+//   t->SetRotation(LookRotation(target - t->position()));
+//   child->SetParent(t);            // keeps the child's world pose
+//   child->SetParent(nullptr);      // detaches it to the scene root, world pose kept
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class GameObject;
+
+// The rotation whose forward (+Z) points along `forward` and whose up is as close to `up` as it can be.
+// A zero forward gives the identity; a forward parallel to `up` picks another up.
+glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
+// Euler angles in degrees (x pitch, y yaw, z roll, applied roll first, then pitch, then yaw), each in
+// [0, 360). EulerToQuat(QuatToEuler(q)) gives q back (up to sign).
+glm::vec3 QuatToEuler(glm::quat q);
+glm::quat EulerToQuat(glm::vec3 degrees);
+
+class Transform {
+  public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    glm::quat localRotation() const { return localRotation_; }
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(glm::vec3 p);
+    void SetLocalRotation(glm::quat r);
+    void SetLocalScale(glm::vec3 s);
+    void SetLocalPose(glm::vec3 p, glm::quat r, glm::vec3 s);
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void SetPosition(glm::vec3 p);
+    void SetRotation(glm::quat r);
+    void SetPositionAndRotation(glm::vec3 p, glm::quat r);
+    glm::vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+    void SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+    // Turns the object so that its forward points along `direction` (world up as up).
+    void SetForward(glm::vec3 direction);
+    void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = {0, 1, 0});
+    void LookAt(const Transform& target, glm::vec3 worldUp = {0, 1, 0}) {
+        LookAt(target.position(), worldUp);
+    }
+    void Translate(glm::vec3 worldOffset) { SetPosition(position() + worldOffset); }
+
+    // Local to world and back: directions are rotated only, points are moved, rotated and scaled.
+    glm::vec3 TransformDirection(glm::vec3 localDirection) const;
+    glm::vec3 InverseTransformDirection(glm::vec3 worldDirection) const;
+    glm::vec3 TransformPoint(glm::vec3 localPoint) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
+    const glm::mat4& localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+
+    Transform* parent() const { return parent_; }
+    Transform* root();
+    // Moves under `parent` (nullptr: to the scene root). With worldPositionStays the world pose is kept,
+    // otherwise the local pose is. Parenting under itself or a descendant, or across scenes, is refused
+    // (logged) and returns false.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // Child number i in order; nullptr when out of range.
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Descendant by a path of child names, "Body/Head"; nullptr when there is none.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+
+    // Bumped whenever the world pose changes; renderers and physics compare it with what they saw.
+    unsigned poseVersion() const;
+
+  private:
+    friend class Scene;
+    void MarkDirty();
+    void Refresh() const;
+    void Unlink();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1};
+    mutable glm::mat4 world_{1};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable bool dirty_ = false;
+    mutable unsigned version_ = 0;
+};
+
+}  // namespace engine
