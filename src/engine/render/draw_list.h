@@ -1,0 +1,62 @@
+#pragma once
+// What a frame draws, as plain data. Modules that show something (mesh renderers, particles,
+// explosion fragments, health bars, the navigation debug view, the HUD) append to the frame's draw
+// list; the renderer groups and draws it. Nothing here needs a GL context.
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "engine/render/canvas2d.h"
+#include "engine/render/meshes.h"
+
+namespace engine {
+
+struct DrawItem {
+    glm::mat4 world;
+    MeshId mesh = 0;
+    std::uint16_t material = 0;  // Material::id
+    bool castShadow = true;
+};
+
+// A camera-facing round sprite (one particle).
+struct Billboard {
+    glm::vec3 position;
+    float size = 0.1f;  // diameter in metres
+    glm::vec4 color{1.0f};
+};
+
+struct DebugLine {
+    glm::vec3 a, b;
+    glm::vec4 color{1.0f};
+};
+
+// A bar that hangs over a point of the world and always faces the screen (health bars).
+struct WorldBar {
+    glm::vec3 position;
+    float fill = 1.0f;                       // 0..1
+    glm::vec2 size{60.0f, 8.0f};             // in canvas units (scaled with the window like the HUD)
+    glm::vec4 fillColor{0.3f, 0.9f, 0.3f, 1.0f};
+    glm::vec4 backColor{0.1f, 0.1f, 0.1f, 0.7f};
+};
+
+struct DrawList {
+    std::vector<DrawItem> items;
+    std::vector<Billboard> billboards;
+    std::vector<DebugLine> lines;
+    std::vector<WorldBar> bars;
+    Canvas2D hud;
+
+    // Empties every list but keeps their storage, so a steady frame allocates nothing.
+    void Clear() {
+        items.clear();
+        billboards.clear();
+        lines.clear();
+        bars.clear();
+        hud.Clear();
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// Procedural meshes: closed, outward-wound, unit-normal shapes of the documented size.
+#include "engine/render/mesh_data.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/humanoid.h"
+
+namespace engine {
+namespace {
+
+struct Shape {
+    MeshKind kind;
+    glm::vec3 size;  // expected extent of the bounding box
+};
+
+class ShapeTest : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(ShapeTest, IsWellFormedOutwardFacingAndOfItsSize) {
+    const Shape shape = GetParam();
+    const MeshData m = MakeMesh(shape.kind);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const Vertex& v : m.vertices) {
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(hi[a] - lo[a], shape.size[a], 1e-3f) << MeshKindName(shape.kind) << " axis " << a;
+    EXPECT_NEAR(glm::length((lo + hi) * 0.5f), 0.0f, 1e-4f) << "centred on the origin";
+
+    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+        ASSERT_LT(m.indices[t + 2], m.vertices.size());
+        const Vertex& a = m.vertices[m.indices[t]];
+        const Vertex& b = m.vertices[m.indices[t + 1]];
+        const Vertex& c = m.vertices[m.indices[t + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        ASSERT_GT(glm::length(face), 1e-7f) << "degenerate triangle " << t / 3;
+        // Counter-clockwise from outside: the geometric normal agrees with the shading normals.
+        EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f)
+            << MeshKindName(shape.kind) << " triangle " << t / 3 << " is wound inwards";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builtins, ShapeTest,
+                         ::testing::Values(Shape{MeshKind::Box, {1, 1, 1}}, Shape{MeshKind::Sphere, {1, 1, 1}},
+                                           Shape{MeshKind::Capsule, {0.5f, 1, 0.5f}},
+                                           Shape{MeshKind::Cylinder, {1, 1, 1}}, Shape{MeshKind::Cone, {1, 1, 1}},
+                                           Shape{MeshKind::Plane, {1, 0, 1}}, Shape{MeshKind::Quad, {1, 1, 0}}),
+                         [](const auto& info) { return std::string(MeshKindName(info.param.kind)); });
+
+TEST(MeshKind, NamesRoundTripAndUnknownNamesAreRefused) {
+    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+        auto kind = static_cast<MeshKind>(k);
+        EXPECT_EQ(ParseMeshKind(MeshKindName(kind)), kind);
+    }
+    EXPECT_FALSE(ParseMeshKind("Box").has_value());
+    EXPECT_FALSE(ParseMeshKind("").has_value());
+}
+
+TEST(Humanoid, HasTheNamedPartsStandingOnTheGround) {
+    std::vector<std::string_view> names;
+    float lowest = 1e9f, highest = -1e9f;
+    for (const FigurePart& p : HumanoidParts()) {
+        names.push_back(p.name);
+        const glm::vec3 centre = p.pivot + p.offset;
+        lowest = std::min(lowest, centre.y - p.size.y * 0.5f);
+        highest = std::max(highest, centre.y + p.size.y * 0.5f);
+    }
+    EXPECT_EQ(names, (std::vector<std::string_view>{"body", "head", "arm_l", "arm_r", "leg_l", "leg_r"}));
+    EXPECT_NEAR(lowest, 0.0f, 1e-4f);
+    EXPECT_NEAR(highest, kHumanoidHeight, 0.02f);
+}
+
+}  // namespace
+}  // namespace engine
