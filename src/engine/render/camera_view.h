@@ -27,9 +27,9 @@ struct Environment {
     float fogStart = 45.0f;
     float fogEnd = 140.0f;
     glm::vec3 lightDirection{-0.35f, -1.0f, 0.45f};  // the way the light travels
-    glm::vec3 lightColor{1.0f, 0.96f, 0.88f};
-    glm::vec3 ambientSky{0.50f, 0.56f, 0.66f};      // ambient from above
-    glm::vec3 ambientGround{0.36f, 0.34f, 0.30f};   // ambient bounced from the ground
+    glm::vec3 lightColor{0.62f, 0.60f, 0.55f};
+    glm::vec3 ambientSky{0.47f, 0.51f, 0.60f};      // ambient from above
+    glm::vec3 ambientGround{0.30f, 0.28f, 0.25f};   // ambient bounced from the ground
     float shadowStrength = 0.55f;                   // 0 no shadows, 1 black
     float shadowDistance = 22.0f;                   // half extent of the shadowed square around the view
 };

@@ -56,6 +56,10 @@ void Canvas2D::Image(Rect2 r, TextureId texture, glm::vec4 color, float fill, fl
     Quad(shown, {0, 0}, {fill, 1}, texture, PackColor(color), r, radius, 0.0f, texture == kWhiteTexture ? 0.0f : 1.0f);
 }
 
+void Canvas2D::ImagePart(Rect2 r, TextureId texture, glm::vec4 color, glm::vec2 uv0, glm::vec2 uv1, float radius) {
+    Quad(r, uv0, uv1, texture, PackColor(color), r, radius, 0.0f, texture == kWhiteTexture ? 0.0f : 1.0f);
+}
+
 void Canvas2D::Text(std::string_view text, Rect2 box, float pixelSize, glm::vec4 color, TextAlign align) {
     const Font* font = Font::Default();
     if (!font || text.empty() || pixelSize <= 0.0f) return;

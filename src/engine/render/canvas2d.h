@@ -15,6 +15,7 @@
 
 #include "engine/render/font.h"
 #include "engine/render/textures.h"
+#include "engine/ui/widget.h"  // TextAlign
 
 namespace engine {
 
@@ -23,8 +24,6 @@ struct Rect2 {
     glm::vec2 size() const { return max - min; }
     glm::vec2 center() const { return (min + max) * 0.5f; }
 };
-
-enum class TextAlign : std::uint8_t { Left, Center, Right };
 
 struct UiVertex {
     glm::vec2 position;
@@ -53,6 +52,8 @@ public:
     void Ring(glm::vec2 centre, float radius, float width, glm::vec4 color);
     // An image tinted by `color`, showing its left `fill` share (0..1) horizontally, cropped, not squeezed.
     void Image(Rect2 r, TextureId texture, glm::vec4 color, float fill = 1.0f, float radius = 0.0f);
+    // The part uv0..uv1 of an image (uv (0, 0) is the picture's top left) in `r`, corners rounded by `radius`.
+    void ImagePart(Rect2 r, TextureId texture, glm::vec4 color, glm::vec2 uv0, glm::vec2 uv1, float radius = 0.0f);
     // One line of text in the box: aligned horizontally as asked, centred vertically. Uses Font::Default().
     void Text(std::string_view text, Rect2 box, float pixelSize, glm::vec4 color,
               TextAlign align = TextAlign::Left);

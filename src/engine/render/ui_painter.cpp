@@ -1,0 +1,34 @@
+#include "engine/render/ui_painter.h"
+
+namespace engine {
+namespace {
+
+Rect2 Flip(const UiRect& r, float height) { return {{r.min.x, height - r.max.y}, {r.max.x, height - r.min.y}}; }
+
+glm::vec2 Flip(glm::vec2 p, float height) { return {p.x, height - p.y}; }
+
+}  // namespace
+
+void PaintUi(const UiDrawList& ui, glm::vec2 screenSize, Canvas2D* out) {
+    const float h = screenSize.y;
+    for (const UiDrawItem& item : ui.items) {
+        const Rect2 r = Flip(item.rect, h);
+        if (item.kind == UiDrawItem::Kind::Text) {
+            out->Text(item.text, r, item.fontSize, item.color, item.align);
+            continue;
+        }
+        const TextureId texture = item.sprite.empty() ? kWhiteTexture : Textures::Load(item.sprite);
+        // The UI's uv has (0, 0) at the picture's bottom left; images are stored top row first.
+        out->ImagePart(r, texture, item.color, {item.uvMin.x, 1.0f - item.uvMax.y}, {item.uvMax.x, 1.0f - item.uvMin.y},
+                       item.cornerRadius);
+    }
+    for (const UiJoystickDraw& j : ui.joysticks) {
+        if (!j.visible) continue;
+        const glm::vec2 c = Flip(j.center, h);
+        out->Circle(c, j.radius, {1.0f, 1.0f, 1.0f, 0.12f});
+        out->Ring(c, j.radius, std::max(2.0f, j.radius * 0.05f), {1.0f, 1.0f, 1.0f, 0.75f});
+        out->Circle(Flip(j.knob, h), j.knobRadius, {1.0f, 1.0f, 1.0f, 0.85f});
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// The UI canvas's draw list reaches the HUD flipped to top-left pixels, with its fill cut kept and
+// the joystick shown only while held.
+#include "engine/render/ui_painter.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+TEST(PaintUi, FlipsRectsAndUvsToTopLeftOrigin) {
+    UiDrawList ui;
+    UiDrawItem bar;
+    bar.rect = {{10, 20}, {50, 30}};  // bottom-left origin on a 100 px high screen
+    bar.uvMin = {0.0f, 0.0f};
+    bar.uvMax = {0.4f, 1.0f};
+    ui.items.push_back(bar);
+    Canvas2D out;
+    PaintUi(ui, {200, 100}, &out);
+    ASSERT_EQ(out.vertices().size(), 4u);
+    EXPECT_EQ(out.vertices()[0].position, glm::vec2(10, 70));  // top-left corner
+    EXPECT_EQ(out.vertices()[2].position, glm::vec2(50, 80));
+    EXPECT_EQ(out.vertices()[2].uv, glm::vec2(0.4f, 1.0f));
+}
+
+TEST(PaintUi, DrawsTheJoystickOnlyWhileVisible) {
+    UiDrawList ui;
+    ui.joysticks.push_back({false, {100, 100}, 60, {120, 100}, 24});
+    Canvas2D out;
+    PaintUi(ui, {400, 300}, &out);
+    EXPECT_TRUE(out.empty());
+    ui.joysticks[0].visible = true;
+    PaintUi(ui, {400, 300}, &out);
+    // Base disc, ring, knob.
+    ASSERT_EQ(out.vertices().size(), 12u);
+    const UiVertex& knob = out.vertices()[8];
+    EXPECT_EQ(knob.position + knob.halfSize, glm::vec2(120, 200)) << "knob centre, flipped";
+}
+
+}  // namespace
+}  // namespace engine
