@@ -1,0 +1,97 @@
+#pragma once
+// The physics server. Colliders (sphere, capsule, box) follow their objects every step unless
+// they carry a body, in which case the simulation moves them. Triggers never produce contacts:
+// their enter and leave events come from the broadphase's overlapping pairs decided by an exact
+// shape test of our own, which is what keeps hundreds of eye volumes cheap.
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/physics/collision_matrix.h"
+#include "engine/physics/physics_types.h"
+
+namespace engine {
+
+struct PhysicsSettings {
+    float fixedStep = 0.02f;
+    int maxStepsPerFrame = 8;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers = true;
+    CollisionMatrix matrix;
+};
+
+class PhysicsWorld {
+  public:
+    explicit PhysicsWorld(const PhysicsSettings& settings = {});
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    const PhysicsSettings& settings() const;
+    void SetMatrix(const CollisionMatrix& matrix);
+
+    // A collider with `body` is dynamic; without, it follows the poses it is given.
+    ColliderId AddCollider(const ColliderDesc& desc, const BodyDesc* body = nullptr);
+    // The collider's trigger contacts end now: a leave event for each pair it was in is queued
+    // for the next delivery, once.
+    void RemoveCollider(ColliderId id);
+    bool Contains(ColliderId id) const;
+    std::size_t ColliderCount() const;
+
+    void* User(ColliderId id) const;
+    bool IsTrigger(ColliderId id) const;
+    bool IsDynamic(ColliderId id) const;
+    int Layer(ColliderId id) const;
+    // Queries see the new layer at once; contacts and trigger pairs from the next step on.
+    void SetLayer(ColliderId id, int layer);
+    void SetShape(ColliderId id, const ShapeDesc& shape);
+
+    // Object pose of the collider (for a body, where the simulation put it).
+    glm::vec3 Position(ColliderId id) const;
+    glm::quat Rotation(ColliderId id) const;
+    // Moves a following collider; teleports a body.
+    void SetPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation);
+
+    // Bodies; calls on other colliders do nothing.
+    void SetBody(ColliderId id, const BodyDesc& body);
+    glm::vec3 Velocity(ColliderId id) const;
+    void SetVelocity(ColliderId id, const glm::vec3& velocity);
+    // World axes. A force acts over the next step; an impulse changes the velocity at once.
+    void AddForce(ColliderId id, const glm::vec3& force);
+    void AddImpulse(ColliderId id, const glm::vec3& impulse);
+
+    // One fixed step of `dt` seconds; trigger events of the step are appended to Events().
+    void Step(float dt);
+    const std::vector<TriggerEvent>& Events() const;
+    void ClearEvents();
+
+    // Colliders touching the sphere, at most out.size() of them; returns how many were written.
+    int OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers,
+                      std::span<ColliderId> out) const;
+    // The first collider the segment enters going from `from` to `to`.
+    std::optional<LineHit> LineCast(const glm::vec3& from, const glm::vec3& to, LayerMask mask,
+                                    QueryTriggers triggers) const;
+
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Turns frame time into fixed steps: scaled time accumulates, each step spends `fixedStep`, and
+// a long frame runs at most `maxSteps` (the rest is dropped, so a stall does not snowball).
+class FixedStepClock {
+  public:
+    FixedStepClock(float fixedStep, int maxSteps) : step_(fixedStep), maxSteps_(maxSteps) {}
+    // Number of steps to run for a frame whose scaled delta (time scale applied) is `scaledDelta`.
+    int Advance(float scaledDelta);
+    float step() const { return step_; }
+
+  private:
+    float step_;
+    int maxSteps_;
+    float accumulator_ = 0.0f;
+};
+
+}  // namespace engine
