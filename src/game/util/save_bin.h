@@ -1,0 +1,80 @@
+#pragma once
+// Whole object graphs stored as binary files in the "TandrelSaves" folder of the player's data
+// folder. A graph type T offers
+//     std::vector<std::uint8_t> ToNrbf() const;
+//     static std::optional<T> FromNrbf(const nrbf::Graph&, std::string& error);
+// Loading never fails towards the caller: a missing file gives nothing, and a file that cannot
+// be read is moved aside as NAME.corrupt (so the next start does not meet it again, and the
+// player's data is not destroyed), logged, and treated as missing.
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/util/nrbf.h"
+
+namespace client {
+
+template <typename T>
+concept SaveGraph = requires(const T& t, const nrbf::Graph& g, std::string& error) {
+    { t.ToNrbf() } -> std::convertible_to<std::vector<std::uint8_t>>;
+    { T::FromNrbf(g, error) } -> std::same_as<std::optional<T>>;
+};
+
+class SaveBin {
+  public:
+    static constexpr std::string_view nameFolder = "/TandrelSaves";
+    // A save file larger than this is not read (a save of the game is well under a kilobyte).
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+
+    // What a load met, for tools that report it.
+    struct LoadReport {
+        enum class Outcome { Loaded, Missing, Unreadable };
+        Outcome outcome = Outcome::Missing;
+        std::string reason;   // why the file could not be read
+        std::string movedTo;  // where it went; empty when it could not be moved
+    };
+
+    // Creates the folder once per run (and again after Clear or when the data folder changes).
+    static void CheckFolder();
+    static std::string GetFolder();
+    static std::string GetPath(std::string_view name);
+
+    // Replaces the file `name` with the graph; the old file stays whole until the new one is
+    // completely on the disk. Failures throw and leave the previous file as it was.
+    template <SaveGraph T>
+    static void Save(const T& graph, std::string_view name) {
+        SaveBytes(graph.ToNrbf(), name);
+    }
+
+    template <SaveGraph T>
+    static std::optional<T> Load(std::string_view name, LoadReport* report = nullptr) {
+        std::optional<T> out;
+        LoadGraph(
+            name,
+            [&out](const nrbf::Graph& g) {
+                std::string error;
+                out = T::FromNrbf(g, error);
+                return error;
+            },
+            report);
+        return out;
+    }
+
+    // Deletes the folder and everything in it; the next save creates it again.
+    static void Clear();
+
+    static void SaveBytes(std::span<const std::uint8_t> bytes, std::string_view name);
+
+  private:
+    // `take` turns the graph into the caller's object and returns an error, empty on success.
+    using Take = std::function<std::string(const nrbf::Graph&)>;
+    static void LoadGraph(std::string_view name, const Take& take, LoadReport* report);
+};
+
+}  // namespace client

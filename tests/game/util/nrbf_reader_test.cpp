@@ -1,0 +1,314 @@
+// The reader accepts what the standard serializer may write for classes of Int32 members,
+// Int32 arrays and class members, in any record order, and turns every malformed or hostile
+// input into an error naming the place, never a crash or an unbounded allocation.
+#include "game/util/nrbf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/util/nrbf_writer.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace client::nrbf;
+
+constexpr std::int32_t kLib = 2;
+
+ClassInfo Class(std::string name, std::vector<std::string> members, std::vector<MemberType> types,
+                std::int32_t lib = kLib) {
+    return {std::move(name), std::move(members), std::move(types), lib};
+}
+
+// Header and library, the usual start of a stream.
+Writer Start(std::int32_t root = 1) {
+    Writer w;
+    w.Header(root);
+    w.Library(kLib, "Lib");
+    return w;
+}
+
+void Raw(std::vector<std::uint8_t>& out, std::initializer_list<int> bytes) {
+    for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
+}
+
+void RawInt(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+const ClassInfo kHolder = Class("C", {"a"}, {MemberType::Int32Array()});
+
+// Root "C" whose one array member is read from the raw bytes that follow.
+std::vector<std::uint8_t> HolderThen(std::initializer_list<int> raw) {
+    Writer w = Start();
+    w.ClassWithMembersAndTypes(1, kHolder);
+    auto out = w.Take();
+    Raw(out, raw);
+    return out;
+}
+
+TEST(NrbfReader, ResolvesReferencesWhateverTheRecordOrder) {
+    // The array first, then the object that refers to it, then the root, which the header names.
+    Writer w = Start(1);
+    w.Int32Array(4, std::vector<std::int32_t>{5, -6});
+    w.ClassWithMembersAndTypes(3, Class("S", {"seq", "n"}, {MemberType::Int32Array(), MemberType::Int32()}));
+    w.MemberReference(4);
+    w.Int32(9);
+    w.ClassWithMembersAndTypes(1, Class("R", {"s"}, {MemberType::Class("S", kLib)}));
+    w.MemberReference(3);
+    w.MessageEnd();
+    ReadResult r = Read(w.bytes());
+    ASSERT_TRUE(r.ok) << r.error;
+    const Object* root = r.graph.Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(r.graph.ClassName(*root), "R");
+    const Object* s = r.graph.Find(r.graph.Member(*root, "s")->number);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(r.graph.Member(*s, "n")->number, 9);
+    EXPECT_EQ(r.graph.Find(r.graph.Member(*s, "seq")->number)->ints, (std::vector<std::int32_t>{5, -6}));
+}
+
+TEST(NrbfReader, AcceptsInlineObjectsClassWithIdAndLibrariesBeforeValues) {
+    const ClassInfo node = Class("N", {"v", "next"}, {MemberType::Int32(), MemberType::Class("N", 3)}, 3);
+    Writer w = Start();
+    w.ClassWithMembersAndTypes(1, Class("R", {"n"}, {MemberType::Class("N", 3)}));
+    w.Library(3, "Other");  // a library just before the value that first needs it
+    w.ClassWithMembersAndTypes(5, node);
+    w.Int32(1);
+    w.ClassWithId(6, 5);  // a second N, inline, reusing the class of object 5
+    w.Int32(2);
+    w.ObjectNull();
+    w.MessageEnd();
+    std::vector<std::uint8_t> bytes = w.Take();
+    Raw(bytes, {0xde, 0xad, 0xbe});  // whatever follows the end record is not looked at
+    ReadResult r = Read(bytes);
+    ASSERT_TRUE(r.ok) << r.error;
+    const Graph& g = r.graph;
+    const Object* first = g.Find(g.Member(*g.Root(), "n")->number);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(g.Member(*first, "v")->number, 1);
+    const Object* second = g.Find(g.Member(*first, "next")->number);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(g.ClassName(*second), "N");
+    EXPECT_EQ(g.Member(*second, "v")->number, 2);
+    EXPECT_EQ(g.Member(*second, "next")->kind, Value::Kind::Null);
+}
+
+TEST(NrbfReader, NullRunsInBothFormsCoverSeveralMembers) {
+    const ClassInfo three = Class(
+        "T", {"p", "q", "r"}, {MemberType::Int32Array(), MemberType::Int32Array(), MemberType::Int32Array()});
+    for (bool longForm : {false, true}) {
+        Writer w = Start();
+        w.ClassWithMembersAndTypes(1, three);
+        std::vector<std::uint8_t> b = w.Take();
+        if (longForm) {
+            Raw(b, {static_cast<int>(RecordType::ObjectNullMultiple)});
+            RawInt(b, 2);
+        } else {
+            Raw(b, {static_cast<int>(RecordType::ObjectNullMultiple256), 2});
+        }
+        Raw(b, {static_cast<int>(RecordType::MemberReference), 3, 0, 0, 0});
+        Writer rest;
+        rest.Int32Array(3, std::vector<std::int32_t>{8});
+        rest.MessageEnd();
+        b.insert(b.end(), rest.bytes().begin(), rest.bytes().end());
+        ReadResult r = Read(b);
+        ASSERT_TRUE(r.ok) << r.error;
+        const Object& root = *r.graph.Root();
+        EXPECT_EQ(r.graph.Member(root, "p")->kind, Value::Kind::Null) << longForm;
+        EXPECT_EQ(r.graph.Member(root, "q")->kind, Value::Kind::Null) << longForm;
+        EXPECT_EQ(r.graph.Member(root, "r")->kind, Value::Kind::Reference) << longForm;
+    }
+}
+
+struct Hostile {
+    const char* what;
+    std::function<std::vector<std::uint8_t>()> bytes;
+    const char* expected;  // part of the error message
+};
+
+std::vector<std::uint8_t> Nested(int depth) {
+    const ClassInfo n = Class("N", {"next"}, {MemberType::Class("N", kLib)});
+    Writer w = Start();
+    w.ClassWithMembersAndTypes(1, n);
+    for (int i = 0; i < depth; ++i) w.ClassWithId(10 + i, 1);
+    w.ObjectNull();
+    w.MessageEnd();
+    return w.Take();
+}
+
+std::vector<std::uint8_t> ManyObjects(std::size_t n) {
+    Writer w = Start();
+    w.ClassWithMembersAndTypes(1, Class("E", {}, {}));
+    for (std::size_t i = 0; i < n; ++i) w.ClassWithId(static_cast<std::int32_t>(10 + i), 1);
+    w.MessageEnd();
+    return w.Take();
+}
+
+TEST(NrbfReader, RejectsHostileInputWithAPlacedMessage) {
+    const Hostile cases[] = {
+        {"empty", [] { return std::vector<std::uint8_t>{}; }, "empty"},
+        {"no header",
+         [] {
+             return std::vector<std::uint8_t>{12, 0, 0, 0, 0};
+         },
+         "not a header"},
+        {"version 2.0",
+         [] {
+             std::vector<std::uint8_t> b{0};
+             for (std::uint32_t v : {1u, 0xffffffffu, 2u, 0u}) RawInt(b, v);
+             return b;
+         },
+         "version 2.0"},
+        {"unknown record kind",
+         [] {
+             auto b = Start().Take();
+             Raw(b, {42});
+             return b;
+         },
+         "unknown record kind 42"},
+        {"member reference at top level",
+         [] {
+             auto b = Start().Take();
+             Raw(b, {9, 1, 0, 0, 0});
+             return b;
+         },
+         "member reference record where an object"},
+        {"array length above the limit",
+         [] {
+             return HolderThen({15, 3, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 8});
+         },
+         "above the limit"},
+        {"negative array length",
+         [] {
+             return HolderThen({15, 3, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 8});
+         },
+         "negative"},
+        {"array longer than the bytes left",
+         [] {
+             return HolderThen({15, 3, 0, 0, 0, 0xe8, 3, 0, 0, 8, 1, 2, 3});
+         },
+         "does not fit"},
+        {"array of doubles",
+         [] {
+             return HolderThen({15, 3, 0, 0, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 11});
+         },
+         "only Int32"},
+        {"string length of six groups",
+         [] {
+             std::vector<std::uint8_t> b = Start(1).Take();
+             b.resize(17);  // header only
+             Raw(b, {12, 2, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
+             return b;
+         },
+         "longer than five bytes"},
+        {"string above the limit",
+         [] {
+             std::vector<std::uint8_t> b = Start(1).Take();
+             b.resize(17);
+             Raw(b, {12, 2, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0x07});
+             return b;
+         },
+         "above the limit"},
+        {"member count above the bytes left",
+         [] {
+             auto b = Start().Take();
+             Raw(b, {5, 1, 0, 0, 0, 1, 'C', 0xff, 0xff, 0, 0});
+             return b;
+         },
+         "member count"},
+        {"reference to a missing object",
+         [] {
+             return HolderThen({9, 99, 0, 0, 0, 11});
+         },
+         "object 99, which is missing"},
+        {"reference to a class where an array is declared",
+         [] {
+             Writer w = Start();
+             w.ClassWithMembersAndTypes(1, kHolder);
+             w.MemberReference(1);
+             w.MessageEnd();
+             return w.Take();
+         },
+         "not an Int32 array"},
+        {"duplicate object id",
+         [] {
+             Writer w = Start();
+             w.ClassWithMembersAndTypes(1, kHolder);
+             w.MemberReference(3);
+             w.Int32Array(3, std::vector<std::int32_t>{1});
+             w.Int32Array(3, std::vector<std::int32_t>{2});
+             w.MessageEnd();
+             return w.Take();
+         },
+         "defined twice"},
+        {"class with id before its class",
+         [] {
+             auto b = Start().Take();
+             Raw(b, {1, 3, 0, 0, 0, 7, 0, 0, 0});
+             return b;
+         },
+         "has not come before"},
+        {"class of an unknown library",
+         [] {
+             Writer w = Start();
+             w.ClassWithMembersAndTypes(1, Class("C", {}, {}, 77));
+             w.MessageEnd();
+             return w.Take();
+         },
+         "library 77"},
+        {"string member",
+         [] {
+             Writer w = Start();
+             w.ClassWithMembersAndTypes(1, Class("C", {"s"}, {MemberType{BinaryType::String, {}, {}, 0}}));
+             w.MessageEnd();
+             return w.Take();
+         },
+         "only Int32, Int32 arrays and classes"},
+        {"missing root",
+         [] {
+             Writer w = Start(5);
+             w.ClassWithMembersAndTypes(1, Class("C", {}, {}));
+             w.MessageEnd();
+             return w.Take();
+         },
+         "root object 5 is missing"},
+        {"null run longer than the members",
+         [] {
+             Writer w = Start();
+             w.ClassWithMembersAndTypes(1, kHolder);
+             w.ObjectNullMultiple(2);
+             w.MessageEnd();
+             return w.Take();
+         },
+         "longer than the members left"},
+        {"null run of zero",
+         [] {
+             return HolderThen({13, 0, 11});
+         },
+         "a run of 0 nulls"},
+        {"nesting too deep", [] { return Nested(kMaxNesting + 1); }, "nested more than"},
+        {"too many objects", [] { return ManyObjects(kMaxObjects); }, "more than 65536 objects"},
+        {"no end record", [] { return HolderThen({10}); }, "ends before the end record"},
+    };
+    for (const Hostile& c : cases) {
+        ReadResult r = Read(c.bytes());
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_EQ(r.error.rfind("at byte ", 0), 0u) << c.what << ": " << r.error;
+    }
+    EXPECT_TRUE(Read(Nested(kMaxNesting)).ok) << "the nesting limit itself is allowed";
+}
+
+TEST(NrbfReader, EveryTruncationOfAValidFileFailsCleanly) {
+    const auto whole = testing_support::ReadBytes(testing_support::Fixture("saves/mono_extremes.gs"));
+    ASSERT_TRUE(Read(whole).ok);
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        ReadResult r = Read(std::span(whole).first(n));
+        EXPECT_FALSE(r.ok) << "prefix of " << n << " bytes";
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+}  // namespace
