@@ -44,8 +44,8 @@ bool ApplyFill(const ImageData& img, UiDrawItem& item) {
 }
 
 glm::vec4 ButtonTint(const ButtonData& b) {
-    if (!b.interactable) return b.disabledColor;
-    return b.pressed ? b.pressedColor : b.normalColor;
+    if (!b.interactable) return ToVec4(b.disabledColor);
+    return ToVec4(b.pressed ? b.pressedColor : b.normalColor);
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ void Canvas::BuildDrawList(UiDrawList& out) const {
             UiDrawItem item;
             item.kind = UiDrawItem::Kind::Image;
             item.rect = w->rect;
-            item.color = w->image->color;
+            item.color = ToVec4(w->image->color);
             if (w->button) item.color *= ButtonTint(*w->button);
             item.sprite = w->image->sprite;
             item.cornerRadius = w->image->cornerRadius * scale_;
@@ -259,7 +259,7 @@ void Canvas::BuildDrawList(UiDrawList& out) const {
             UiDrawItem item;
             item.kind = UiDrawItem::Kind::Text;
             item.rect = w->rect;
-            item.color = w->text->color;
+            item.color = ToVec4(w->text->color);
             item.text = w->text->text;
             item.fontSize = w->text->fontSize * scale_;
             item.align = w->text->align;

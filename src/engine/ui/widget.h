@@ -7,6 +7,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/color.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ enum class FillOrigin { Start, End };  // Start = the left edge for horizontal f
 
 struct ImageData {
     std::string sprite;  // content/ui/NAME.png; empty draws a plain rectangle of `color`
-    glm::vec4 color{1.0f};
+    Color color;
     FillMethod fillMethod = FillMethod::None;
     FillOrigin fillOrigin = FillOrigin::Start;
     float fillAmount = 1.0f;    // 0..1, used by the fill methods
@@ -30,18 +31,22 @@ enum class TextAlign { Left, Center, Right };
 struct TextData {
     std::string text;
     float fontSize = 36.0f;  // reference pixels
-    glm::vec4 color{1.0f};
+    Color color;
     TextAlign align = TextAlign::Center;
 };
 
 // Colour tints multiplied into the widget's image, as the button's state decides.
 struct ButtonData {
     bool interactable = true;
-    glm::vec4 normalColor{1.0f};
-    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
-    glm::vec4 disabledColor{0.55f, 0.55f, 0.55f, 0.6f};
+    Color normalColor;
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.55f, 0.55f, 0.55f, 0.6f};
     bool pressed = false;  // written by the canvas: a pointer went down on it and is still over it
 };
+
+inline glm::vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 struct Widget {
     std::string name;          // the name UI events carry ("win.next")

@@ -194,7 +194,7 @@ TEST_F(Hud, DrawListCutsFillsTintsButtonsAndSkipsHiddenBranches) {
     UiDrawList list;
     canvas.BuildDrawList(list);
     ASSERT_EQ(list.items.size(), 4u);
-    EXPECT_EQ(list.items[2].color, blockedBtn.disabledColor);
+    EXPECT_EQ(list.items[2].color, ToVec4(blockedBtn.disabledColor));
     EXPECT_EQ(list.items[3].kind, UiDrawItem::Kind::Text);
     EXPECT_EQ(list.items[3].text, "Level 3");
     EXPECT_TRUE(list.joysticks.empty());  // nothing holds it

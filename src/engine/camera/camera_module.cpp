@@ -1,0 +1,39 @@
+#include "engine/camera/camera_module.h"
+
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/core/time.h"
+#include "engine/scene/behaviour_registry.h"
+
+namespace engine {
+
+void CameraModule::Register(BehaviourRegistry& r) {
+    r.Add<VirtualCamera>("VirtualCamera")
+        .Field("priority", &VirtualCamera::priority)
+        .Field("follow", &VirtualCamera::follow)
+        .Field("lookAt", &VirtualCamera::lookAt)
+        .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Field("followOffset", &Transposer::followOffset)
+        .Field("damping", &Transposer::damping);
+    r.Add<CameraBrain>("CameraBrain").Field("defaultBlend", &CameraBrain::defaultBlend);
+}
+
+void CameraModule::Attach(FrameLoop& loop) {
+    Detach();
+    loop_ = &loop;
+    hook_ = loop.Add(
+        Phase::LateUpdate, "camera brain", [] { PlaceMainCamera(); }, kBrainOrder);
+}
+
+void CameraModule::Detach() {
+    if (!loop_) return;
+    loop_->Remove(hook_);
+    loop_ = nullptr;
+}
+
+void CameraModule::PlaceMainCamera() {
+    if (CameraBrain* brain = CameraBrain::Main())
+        if (brain->isActiveAndEnabled()) brain->Place(Time::deltaTime(), Time::unscaledDeltaTime());
+}
+
+}  // namespace engine

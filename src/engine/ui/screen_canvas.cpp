@@ -1,0 +1,78 @@
+#include "engine/ui/screen_canvas.h"
+
+#include <algorithm>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_action.h"
+
+namespace engine {
+
+namespace {
+std::vector<ScreenCanvas*>& Registry() {
+    static std::vector<ScreenCanvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+ScreenCanvas::ScreenCanvas(const ScreenCanvas& other)
+    : Behaviour(other),
+      referenceResolution(other.referenceResolution),
+      matchWidthOrHeight(other.matchWidthOrHeight),
+      sortOrder(other.sortOrder) {}
+
+std::span<ScreenCanvas* const> ScreenCanvas::Active() {
+    return Registry();
+}
+
+void ScreenCanvas::OnEnable() {
+    auto& r = Registry();
+    // Stable by sort order, so equal canvases keep the order they came in.
+    auto at = std::upper_bound(r.begin(), r.end(), sortOrder,
+                               [](int order, const ScreenCanvas* c) { return order < c->sortOrder; });
+    r.insert(at, this);
+}
+
+void ScreenCanvas::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    // Whatever the canvas held is let go: a hidden HUD steers nothing.
+    for (Widget* w : canvas_.Widgets())
+        if (w->joystick) w->joystick->Reset();
+    canvas_.Clear();
+}
+
+void ScreenCanvas::Gather() {
+    canvas_.Clear();
+    GatherBelow(*transform(), nullptr, false);
+}
+
+void ScreenCanvas::GatherBelow(const Transform& t, Widget* parent, bool hiddenAbove) {
+    for (int i = 0; i < t.childCount(); ++i) {
+        const Transform* child = t.GetChild(i);
+        GameObject* go = child->gameObject();
+        Widget* here = parent;
+        // Hidden widgets are gathered too (the canvas hides them), so a script asking for a click on
+        // one learns it is hidden rather than missing.
+        if (auto* rt = go->GetComponent<RectTransform>()) {
+            here = &rt->SyncWidget(parent);
+            here->active = go->activeSelf() && rt->enabled() && !hiddenAbove;
+            canvas_.Add(here);
+        }
+        // An inactive object without a RectTransform still hides everything below it.
+        GatherBelow(*child, here, hiddenAbove || !go->activeSelf());
+    }
+}
+
+void ScreenCanvas::Prepare(glm::vec2 screen) {
+    canvas_.scaler = {referenceResolution, matchWidthOrHeight};
+    canvas_.SetSink(GetComponent<UiActionSink>());  // the UiEmitter, when there is one
+    Gather();
+    canvas_.Layout(screen);
+    // Scene widgets get their joystick part from a Joystick behaviour (RectTransform binds it).
+    for (Widget* w : canvas_.Widgets())
+        if (w->joystick && w->visible) static_cast<Joystick*>(w->joystick)->ReadKeys();
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// A screen-space canvas as a scene object: the UI objects below it (each with a RectTransform) are
+// laid out for the screen, take the frame's pointer input and draw over the 3D view. A UiEmitter on
+// the same object receives its widget actions. Canvases with a higher `sortOrder` draw on top and
+// are hit first.
+//
+//   {"name": "HUD", "components": [
+//       {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+//       {"type": "UiEmitter"}],
+//    "children": [ ... objects with RectTransform, Image, Text, Button, Joystick ... ]}
+#include <span>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/scene/behaviour.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+class ScreenCanvas : public Behaviour {
+  public:
+    glm::vec2 referenceResolution{1920.0f, 1080.0f};
+    float matchWidthOrHeight = 0.5f;
+    int sortOrder = 0;
+
+    ScreenCanvas() = default;
+    ScreenCanvas(const ScreenCanvas& other);
+
+    // The enabled canvases of the running scene, lowest sortOrder first.
+    static std::span<ScreenCanvas* const> Active();
+
+    // Input phase, first step: gathers the widgets, lays them out for `screen` and reads the
+    // steering keys into its joysticks. Pointer events then go to canvas().HandlePointer.
+    void Prepare(glm::vec2 screen);
+    void AppendDrawList(UiDrawList& out) const { canvas_.BuildDrawList(out); }
+    Canvas& canvas() { return canvas_; }
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void Gather();
+    void GatherBelow(const Transform& t, Widget* parent, bool hiddenAbove);
+
+    Canvas canvas_;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// The UI in the frame loop. In the input phase every enabled ScreenCanvas is laid out for the screen
+// and gets the frame's pointers: a press goes to the topmost canvas with a widget under it, which keeps
+// that pointer until it is lifted. In late update, after the behaviours' own late updates, the health
+// bars turn to the camera (after the camera brain has placed it).
+//
+//   UiModule::Register(BehaviourRegistry::Global());   // before content loads
+//   UiModule ui;  ui.Attach(loop);
+//   UiModule::Click("super_blow");                     // input scripts
+//   UiModule::BuildDrawList(list);                     // the renderer, each frame
+#include <string_view>
+#include <vector>
+
+#include "engine/core/frame_loop.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+class BehaviourRegistry;
+class Joystick;
+class ScreenCanvas;
+
+class UiModule {
+  public:
+    // Hook orders in their phases: late update work runs after the behaviours' LateUpdate (order 0).
+    static constexpr int kInputOrder = 100;  // after the platform and input scripts fill Input
+    static constexpr int kHealthBarOrder = 200;
+
+    static void Register(BehaviourRegistry& registry);
+
+    UiModule() = default;
+    ~UiModule() { Detach(); }
+    UiModule(const UiModule&) = delete;
+    UiModule& operator=(const UiModule&) = delete;
+
+    void Attach(FrameLoop& loop);
+    void Detach();
+
+    // The input phase's work, for drivers without a FrameLoop (tests).
+    void ProcessInput();
+
+    // A click on the named widget of the topmost canvas that has one, as a tap would make it.
+    static ClickResult Click(std::string_view name);
+    // The first joystick of the enabled canvases (input scripts hold it), or null.
+    static Joystick* FindJoystick();
+    // Every enabled canvas's draw list, lowest sort order first.
+    static void BuildDrawList(UiDrawList& out);
+
+  private:
+    void Route(const PointerEvent& e);
+
+    FrameLoop* loop_ = nullptr;
+    FrameLoop::HookId hooks_[2] = {0, 0};
+    std::vector<PointerEvent> events_;
+    struct Capture {
+        int pointer;
+        ScreenCanvas* canvas;
+    };
+    std::vector<Capture> captures_;
+};
+
+}  // namespace engine
