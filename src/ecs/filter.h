@@ -1,0 +1,129 @@
+#pragma once
+// Filters: the entities that carry every included type and none of the excluded ones.
+//
+//   for (int i : _filter) {                  // a walk: from the first member to the last
+//       auto& character = _filter.Get1(i);   // 1st included type of member i
+//       ecs::Entity e = _filter.GetEntity(i);
+//   }
+//
+// While a walk is in progress its filter's membership is frozen: components added or removed
+// take effect on the entity at once (Has, Get, other filters), but this filter takes the
+// change when the walk ends, so the walk visits exactly the members it started with. The
+// walk holds the lock in its iterator, which gives it back on every way out of the loop,
+// break, return or exception. For a hand-written index loop, hold Lock() the same way.
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+
+#include "ecs/entity.h"
+#include "ecs/filter_data.h"
+#include "ecs/pool.h"
+#include "ecs/system.h"
+#include "ecs/world.h"
+
+namespace ecs {
+
+template <class... T>
+struct Inc {};
+template <class... T>
+struct Exc {};
+
+// Holds a filter's walk lock for its lifetime.
+class WalkLock {
+  public:
+    explicit WalkLock(detail::FilterData* data) : data_(data) { data_->Lock(); }
+    ~WalkLock() {
+        if (data_) data_->Unlock();
+    }
+    WalkLock(WalkLock&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+    WalkLock(const WalkLock&) = delete;
+    WalkLock& operator=(const WalkLock&) = delete;
+    WalkLock& operator=(WalkLock&&) = delete;
+
+  private:
+    detail::FilterData* data_;
+};
+
+template <class... I, class... E>
+class Filter<Inc<I...>, Exc<E...>> {
+    static_assert(sizeof...(I) > 0, "a filter includes at least one component type");
+
+  public:
+    // An unbound handle; a system field is bound by the schedule's injection.
+    Filter() = default;
+    explicit Filter(System* owner) { owner->RegisterField(this, &Bind); }
+    explicit Filter(World& world) { BindTo(world); }
+
+    class Sentinel {};
+    class Iterator {
+      public:
+        explicit Iterator(detail::FilterData* data)
+            : lock_(data), end_(static_cast<int>(data->dense.size())) {}
+        int operator*() const { return i_; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator!=(Sentinel) const { return i_ < end_; }
+        bool operator==(Sentinel) const { return i_ >= end_; }
+
+      private:
+        WalkLock lock_;
+        int i_ = 0;
+        int end_;
+    };
+
+    Iterator begin() const { return Iterator(Data()); }
+    Sentinel end() const { return {}; }
+    [[nodiscard]] WalkLock Lock() const { return WalkLock(Data()); }
+
+    int GetEntitiesCount() const { return static_cast<int>(Data()->dense.size()); }
+    bool IsEmpty() const { return Data()->dense.empty(); }
+
+    Entity GetEntity(int i) const {
+        int id = data_->dense[static_cast<std::size_t>(i)];
+        return Entity{id, data_->world->GenerationOf(id), data_->world};
+    }
+    // The N-th included component of member i.
+    template <std::size_t N>
+    auto& Get(int i) const {
+        return std::get<N>(pools_)->At(data_->dense[static_cast<std::size_t>(i)]);
+    }
+    auto& Get1(int i) const { return Get<0>(i); }
+    auto& Get2(int i) const requires(sizeof...(I) >= 2) { return Get<1>(i); }
+    auto& Get3(int i) const requires(sizeof...(I) >= 3) { return Get<2>(i); }
+    auto& Get4(int i) const requires(sizeof...(I) >= 4) { return Get<3>(i); }
+
+    bool IsBound() const { return data_ != nullptr; }
+
+  private:
+    static void Bind(void* self, const detail::InjectContext& ctx) {
+        static_cast<Filter*>(self)->BindTo(*ctx.world);
+    }
+
+    void BindTo(World& world) {
+        Mask inc, exc;
+        (inc.Set(world.PoolOf<I>().Bit()), ...);
+        (exc.Set(world.PoolOf<E>().Bit()), ...);
+        data_ = &world.FilterDataFor(inc, exc, {&world.PoolOf<I>()..., &world.PoolOf<E>()...});
+        pools_ = std::tuple<detail::Pool<I>*...>{&world.PoolOf<I>()...};
+    }
+    detail::FilterData* Data() const {
+        if (!data_) throw std::logic_error("ecs: walk over a filter that is not bound to a world");
+        return data_;
+    }
+
+    detail::FilterData* data_ = nullptr;
+    std::tuple<detail::Pool<I>*...> pools_{};
+};
+
+template <class IncT, class ExcT>
+Filter<IncT, ExcT>& World::GetFilter() {
+    CheckAlive("GetFilter");
+    auto fid = static_cast<std::size_t>(detail::FilterTypeId<Filter<IncT, ExcT>>());
+    if (fid >= handles_.size()) handles_.resize(fid + 1);
+    if (!handles_[fid]) handles_[fid] = std::make_shared<Filter<IncT, ExcT>>(*this);
+    return *static_cast<Filter<IncT, ExcT>*>(handles_[fid].get());
+}
+
+}  // namespace ecs

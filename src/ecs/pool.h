@@ -1,0 +1,79 @@
+#pragma once
+// Storage of one component type in one world: paged arrays indexed by entity id.
+//
+// Why indexed by id rather than packed: a filter walk reaches a member's component with one
+// lookup (no second sparse indirection), and a component never moves while its entity keeps
+// it, so a reference from Get<T>() stays valid when other entities gain or lose a T. Pages are
+// allocated once and never freed before the world goes, so churn on recycled ids allocates
+// nothing. A removed component stays in its slot until the id gets a T again, when it is reset.
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace ecs::detail {
+
+struct FilterData;
+
+template <class T>
+concept HasAutoReset = requires(T& c) {
+    c.AutoReset();
+};
+
+class PoolBase {
+  public:
+    explicit PoolBase(int bit) : bit_(bit) {}
+    virtual ~PoolBase() = default;
+    PoolBase(const PoolBase&) = delete;
+    PoolBase& operator=(const PoolBase&) = delete;
+
+    int Bit() const { return bit_; }
+    // Filters that include or exclude this type, which a change of it may affect.
+    std::vector<FilterData*>& Filters() { return filters_; }
+
+  private:
+    int bit_;
+    std::vector<FilterData*> filters_;
+};
+
+template <class T>
+class Pool final : public PoolBase {
+  public:
+    static constexpr int kPageShift = 10;
+    static constexpr int kPageSize = 1 << kPageShift;
+
+    using PoolBase::PoolBase;
+
+    // The slot of entity `id`; only meaningful for ids that have (or had) a T.
+    T& At(int id) { return pages_[id >> kPageShift][id & (kPageSize - 1)]; }
+
+    // Prepares the slot of `id` for a new component: every field zero, then the type's own reset.
+    T& Reset(int id) {
+        std::size_t page = static_cast<std::size_t>(id >> kPageShift);
+        if (page >= pages_.size()) pages_.resize(page + 1);
+        if (!pages_[page]) pages_[page] = std::make_unique<T[]>(kPageSize);
+        T& c = pages_[page][id & (kPageSize - 1)];
+        Zero(c);
+        if constexpr (HasAutoReset<T>) c.AutoReset();
+        return c;
+    }
+
+  private:
+    // Copy-assigning from a zero value keeps the buffers of list members (a cleared std::vector
+    // keeps its capacity), so a reused slot shows no earlier values yet allocates nothing.
+    static void Zero(T& c) {
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            c = T{};
+        } else if constexpr (std::is_copy_assignable_v<T>) {
+            static const T zero{};
+            c = zero;
+        } else {
+            c = T{};
+        }
+    }
+
+    std::vector<std::unique_ptr<T[]>> pages_;
+};
+
+}  // namespace ecs::detail

@@ -1,0 +1,79 @@
+// The world: entity lifetime, destroying entities and the world, limits.
+#include "ecs/world.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+struct A {
+    int v;
+};
+struct B {};
+
+TEST(World, DestroyingAnEntityRemovesAllItsComponentsAndMemberships) {
+    ecs::World w;
+    auto& fa = w.GetFilter<ecs::Inc<A>>();
+    auto& fb = w.GetFilter<ecs::Inc<B>>();
+    ecs::Entity e = w.NewEntity();
+    e.Get<A>();
+    e.Get<B>();
+    e.Destroy();
+    EXPECT_FALSE(e.IsAlive());
+    EXPECT_TRUE(fa.IsEmpty());
+    EXPECT_TRUE(fb.IsEmpty());
+    EXPECT_EQ(w.GetEntitiesCount(), 0);
+}
+
+TEST(World, AnEntityWithoutComponentsLivesUntilDestroyed) {
+    ecs::World w;
+    ecs::Entity e = w.NewEntity();
+    EXPECT_EQ(w.GetEntitiesCount(), 1);
+    e.Del<A>();
+    EXPECT_TRUE(e.IsAlive());
+    e.Destroy();
+    EXPECT_EQ(w.GetEntitiesCount(), 0);
+}
+
+TEST(World, DestroyedWorldDropsEverythingAndRefusesNewWork) {
+    ecs::World w;
+    ecs::Entity e = w.NewEntity();
+    e.Get<A>();
+    w.Destroy();
+    EXPECT_FALSE(w.IsAlive());
+    EXPECT_FALSE(e.IsAlive());
+    EXPECT_EQ(w.GetEntitiesCount(), 0);
+    EXPECT_THROW(w.NewEntity(), std::logic_error);
+    EXPECT_THROW(w.GetFilter<ecs::Inc<A>>(), std::logic_error);
+    EXPECT_THROW(e.Get<A>(), std::logic_error);
+}
+
+TEST(World, WorldsAreIndependent) {
+    ecs::World a, b;
+    ecs::Entity ea = a.NewEntity();
+    ea.Get<A>().v = 1;
+    b.NewEntity().Get<B>();
+    EXPECT_EQ(a.GetFilter<ecs::Inc<A>>().GetEntitiesCount(), 1);
+    EXPECT_TRUE(b.GetFilter<ecs::Inc<A>>().IsEmpty());
+}
+
+template <int N>
+struct Many {};
+
+template <int... N>
+void AddMany(ecs::Entity e, std::integer_sequence<int, N...>) {
+    (e.Get<Many<N>>(), ...);
+}
+
+TEST(World, RefusesMoreComponentTypesThanItsMaskHolds) {
+    ecs::World w;
+    ecs::Entity e = w.NewEntity();
+    AddMany(e, std::make_integer_sequence<int, ecs::kMaxComponentTypes>{});
+    EXPECT_TRUE(e.Has<Many<0>>());
+    EXPECT_THROW(e.Get<A>(), std::length_error);
+    EXPECT_TRUE(e.IsAlive());
+}
+
+}  // namespace
