@@ -52,6 +52,7 @@ class Template {
 
   private:
     friend class TemplateCompiler;
+    friend class Content;
     std::string name_;
     std::string file_;
     std::vector<Object> objects_;  // parents before children

@@ -1,0 +1,70 @@
+#pragma once
+// Turns one JSON file (a scene or a template) into a Template. Used by Content; not a public API.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/field_codec.h"
+#include "engine/scene/load_error.h"
+#include "engine/scene/template.h"
+
+namespace engine {
+
+class Content;
+struct FieldInfo;
+
+class TemplateCompiler : public ReadContext {
+  public:
+    enum class Kind { Scene, Template };
+
+    // `session` collects the templates compiled on the way, so that a failure can drop them all.
+    TemplateCompiler(Content& content, std::string file, LoadErrors& errors,
+                     std::vector<std::string>& session);
+
+    // Parses and compiles; false when any problem was reported.
+    bool Compile(std::string_view text, Kind kind, Template& out);
+
+    void Error(std::string_view message) override;
+    void PushPlace(std::string_view step) override;
+    void PopPlace() override { places_.pop_back(); }
+    const EnumInfo* FindEnum(std::type_index type) const override;
+    const Template* FindTemplate(std::string_view name) override;
+    int LayerFromName(std::string_view name) const override;
+    void AddReference(std::string_view path, RefBinding binding) override;
+
+  private:
+    struct Pending {
+        int component;
+        std::ptrdiff_t offset;
+        int element;
+        RefBinding binding;
+        std::string path;
+        std::string place;
+    };
+
+    std::string Place() const;
+    void Node(const nlohmann::json& node, int parent);
+    void Instance(const nlohmann::json& node, int parent);
+    void ObjectProperties(const nlohmann::json& node, Template::Object& o);
+    void Behaviours(const nlohmann::json& list, int object);
+    void BehaviourNode(const nlohmann::json& node, int object);
+    void Fields(const nlohmann::json& fields, int component);
+    void Field(int component, const FieldInfo& field, const nlohmann::json& value);
+    void Children(const nlohmann::json& list, int parent);
+    int FindBelow(int root, std::string_view path) const;
+    int FindFromTop(std::string_view path) const;
+    void ResolveReferences();
+
+    Content& content_;
+    std::string file_;
+    LoadErrors& errors_;
+    std::vector<std::string>& session_;
+    std::vector<std::string> places_;
+    Template* out_ = nullptr;
+    std::vector<Pending> pending_;
+    int component_ = -1;
+    std::ptrdiff_t offset_ = 0;
+};
+
+}  // namespace engine
