@@ -1,0 +1,120 @@
+#pragma once
+// An animator controller as data: parameters, layers of states with clips, transitions and state
+// behaviours. Loaded once per name (controller_library.h) and shared, read-only, by every animator
+// that plays it; all per-character state lives in AnimatorRuntime.
+//
+// Characters are figures made of parts ("head", "body", "arm_l", ...). A clip moves parts by keyframed
+// offsets from their rest pose: position keys are added to the part's rest position, rotation keys
+// turn it from its rest rotation. Clips therefore fit figures of any proportions.
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/anim_name.h"
+
+namespace engine {
+
+enum class AnimParamType { Bool, Int, Trigger };
+
+struct AnimParameter {
+    AnimName name;
+    AnimParamType type = AnimParamType::Bool;
+    int defaultValue = 0;  // bools and triggers: 0 or 1
+};
+
+struct PositionKey {
+    float time;  // normalised, 0..1
+    glm::vec3 offset;
+};
+struct RotationKey {
+    float time;  // normalised, 0..1
+    glm::quat rotation;
+};
+
+// One part's keys. Keys of all tracks of a clip sit in the clip's flat arrays; a track names a range.
+struct AnimTrack {
+    int part = 0;  // index into AnimatorController::parts
+    int firstPosition = 0, positionCount = 0;
+    int firstRotation = 0, rotationCount = 0;
+};
+
+struct AnimEvent {
+    float time;  // normalised, 0..1
+    AnimName function;
+};
+
+struct AnimClip {
+    std::string name;
+    float length = 1;  // seconds, > 0
+    bool loop = true;
+    glm::vec3 rootVelocity{0};  // metres per second in the character's local frame
+    std::vector<AnimTrack> tracks;
+    std::vector<PositionKey> positionKeys;
+    std::vector<RotationKey> rotationKeys;
+    std::vector<AnimEvent> events;  // sorted by time
+};
+
+enum class ConditionOp { If, IfNot, Equals, NotEqual, Greater, Less, Trigger };
+
+struct AnimCondition {
+    int parameter = 0;  // index into AnimatorController::parameters
+    ConditionOp op = ConditionOp::If;
+    int value = 0;
+};
+
+struct AnimTransition {
+    int from = -1;  // state index in the layer; -1 for a transition from any state
+    int to = 0;
+    std::vector<AnimCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1;                // normalised time of the source state
+    float duration = 0;                // seconds of blending
+    bool canTransitionToSelf = false;  // any-state transitions only
+};
+
+// A state behaviour as written in the controller: its type and its fields, made into an object per
+// animator by the StateBehaviourRegistry.
+struct StateBehaviourSpec {
+    std::string type;
+    nlohmann::json fields;
+};
+
+struct AnimState {
+    std::string name;
+    int clip = -1;  // index into AnimatorController::clips; -1 for an empty state that moves nothing
+    float speed = 1;
+    std::vector<StateBehaviourSpec> behaviours;
+    std::vector<int> transitions;  // indices into AnimLayer::transitions leaving this state, in order
+};
+
+struct AnimLayer {
+    std::string name;
+    float weight = 1;
+    int defaultState = 0;
+    std::vector<AnimState> states;
+    std::vector<AnimTransition> transitions;  // from-state ones and any-state ones
+    std::vector<int> anyState;                // indices of the any-state ones, in order
+};
+
+struct AnimatorController {
+    std::string name;
+    std::vector<AnimParameter> parameters;
+    std::vector<std::string> parts;
+    std::vector<AnimClip> clips;
+    std::vector<AnimLayer> layers;
+    // parameterSlot[name id] = parameter index or -1; sized to the names known at load time.
+    std::vector<int> parameterSlot;
+
+    // Parameter index for a name, -1 when the controller has none of that name.
+    int FindParameter(AnimName name) const {
+        return name.valid() && name.id() < static_cast<int>(parameterSlot.size()) ? parameterSlot[name.id()]
+                                                                                  : -1;
+    }
+    int FindState(int layer, std::string_view stateName) const;
+    int FindPart(std::string_view part) const;
+};
+
+}  // namespace engine
