@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 
 namespace engine {
 
@@ -50,6 +51,16 @@ bool Analytics::Initialise(const std::filesystem::path& folder) {
     }
     session_ = NewSessionId();
     return Event("session_start");
+}
+
+bool Analytics::Initialise() {
+    if (Initialised()) return true;
+    try {
+        return Initialise(DataFolder::Path());
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Analytics| no data folder: ") + e.what());
+        return false;
+    }
 }
 
 bool Analytics::Event(std::string_view name, const nlohmann::json& fields) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 
 namespace engine {
 namespace {
@@ -67,6 +68,16 @@ TEST(Analytics, RefusesBadEventsAndUnwritableFoldersWithAnError) {
     EXPECT_FALSE(a.Event("n", nlohmann::json::array({1})));
     EXPECT_EQ(log.Count(LogLevel::Error, "Analytics| bad event"), 2);
     EXPECT_EQ(ReadLines(dir / "ok" / Analytics::kFileName).size(), 1u);
+}
+
+TEST(Analytics, DefaultsToThePlayersDataFolder) {
+    const fs::path dir = FreshDir("analytics_data_folder");
+    DataFolder::Set(dir.string());
+    Analytics a;
+    EXPECT_TRUE(a.Initialise());
+    DataFolder::Reset();
+    EXPECT_EQ(a.FilePath(), dir / Analytics::kFileName);
+    EXPECT_EQ(ReadLines(a.FilePath()).size(), 1u);
 }
 
 }  // namespace
