@@ -10,6 +10,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/screen_canvas.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_emitter.h"
 
 namespace engine {
 
@@ -32,6 +33,7 @@ void UiModule::Register(BehaviourRegistry& r) {
         .Field("referenceResolution", &ScreenCanvas::referenceResolution)
         .Field("matchWidthOrHeight", &ScreenCanvas::matchWidthOrHeight)
         .Field("sortOrder", &ScreenCanvas::sortOrder);
+    r.Add<UiEmitter>("UiEmitter");
     r.Add<RectTransform>("RectTransform")
         .Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)
