@@ -12,7 +12,9 @@ std::uint32_t KeyOf(const DrawItem& item) {
     return (static_cast<std::uint32_t>(item.mesh) << 17) | (item.castShadow ? 0u : 1u << 16) | item.material;
 }
 
-std::uint32_t Hash(std::uint32_t key) { return key * 0x9E3779B1u; }
+std::uint32_t Hash(std::uint32_t key) {
+    return key * 0x9E3779B1u;
+}
 
 }  // namespace
 
@@ -79,7 +81,8 @@ void Batcher::Build(std::span<const DrawItem> items) {
     }
 
     instances_.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) instances_[bucketCursor_[itemBucket_[i]]++] = items[i].world;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        instances_[bucketCursor_[itemBucket_[i]]++] = items[i].world;
 }
 
 }  // namespace engine

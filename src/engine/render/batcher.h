@@ -28,7 +28,7 @@ struct ShadowBatch {
 };
 
 class Batcher {
-public:
+  public:
     // Rebuilds batches and the instance buffer from the items; keeps storage between frames.
     void Build(std::span<const DrawItem> items);
 
@@ -36,7 +36,7 @@ public:
     const std::vector<ShadowBatch>& shadowBatches() const { return shadowBatches_; }
     const std::vector<glm::mat4>& instances() const { return instances_; }
 
-private:
+  private:
     std::uint32_t BucketOf(std::uint32_t key);
 
     std::vector<Batch> batches_;

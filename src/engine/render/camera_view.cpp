@@ -12,7 +12,8 @@ glm::mat4 CameraView::View() const {
 }
 
 glm::mat4 CameraView::Projection(float aspect) const {
-    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearPlane, farPlane);
+    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearPlane,
+                                 farPlane);
 }
 
 glm::mat4 ShadowMatrix(const CameraView& camera, const Environment& env, int mapSize) {
@@ -31,8 +32,8 @@ glm::mat4 ShadowMatrix(const CameraView& camera, const Environment& env, int map
     const float texel = 2.0f * range / static_cast<float>(mapSize);
     glm::vec4 origin = view * glm::vec4(focus, 1.0f);
     glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
-    glm::mat4 proj = glm::orthoRH_NO(snapped.x - range, snapped.x + range, snapped.y - range, snapped.y + range, 0.0f,
-                                     depth * 1.5f);
+    glm::mat4 proj = glm::orthoRH_NO(snapped.x - range, snapped.x + range, snapped.y - range,
+                                     snapped.y + range, 0.0f, depth * 1.5f);
     return proj * view;
 }
 

@@ -28,10 +28,10 @@ struct Environment {
     float fogEnd = 140.0f;
     glm::vec3 lightDirection{-0.35f, -1.0f, 0.45f};  // the way the light travels
     glm::vec3 lightColor{0.62f, 0.60f, 0.55f};
-    glm::vec3 ambientSky{0.47f, 0.51f, 0.60f};      // ambient from above
-    glm::vec3 ambientGround{0.30f, 0.28f, 0.25f};   // ambient bounced from the ground
-    float shadowStrength = 0.55f;                   // 0 no shadows, 1 black
-    float shadowDistance = 22.0f;                   // half extent of the shadowed square around the view
+    glm::vec3 ambientSky{0.47f, 0.51f, 0.60f};     // ambient from above
+    glm::vec3 ambientGround{0.30f, 0.28f, 0.25f};  // ambient bounced from the ground
+    float shadowStrength = 0.55f;                  // 0 no shadows, 1 black
+    float shadowDistance = 22.0f;                  // half extent of the shadowed square around the view
 };
 
 // The light's view-projection for a shadow map of `mapSize` texels, centred where the camera looks at

@@ -6,7 +6,9 @@
 namespace engine {
 
 std::uint32_t Canvas2D::PackColor(glm::vec4 c) {
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return byte(c.x) | byte(c.y) << 8 | byte(c.z) << 16 | byte(c.w) << 24;
 }
 
@@ -16,8 +18,8 @@ void Canvas2D::Clear() {
     batches_.clear();
 }
 
-void Canvas2D::Quad(Rect2 r, glm::vec2 uv0, glm::vec2 uv1, TextureId texture, std::uint32_t color, Rect2 shape,
-                    float radius, float stroke, float mode) {
+void Canvas2D::Quad(Rect2 r, glm::vec2 uv0, glm::vec2 uv1, TextureId texture, std::uint32_t color,
+                    Rect2 shape, float radius, float stroke, float mode) {
     if (r.max.x <= r.min.x || r.max.y <= r.min.y) return;
     const glm::vec2 c = shape.center(), half = shape.size() * 0.5f;
     const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -53,10 +55,12 @@ void Canvas2D::Image(Rect2 r, TextureId texture, glm::vec4 color, float fill, fl
     Rect2 shown = r;
     shown.max.x = r.min.x + r.size().x * fill;
     // The rounded outline stays the full widget's, so a partly filled bar keeps its left caps only.
-    Quad(shown, {0, 0}, {fill, 1}, texture, PackColor(color), r, radius, 0.0f, texture == kWhiteTexture ? 0.0f : 1.0f);
+    Quad(shown, {0, 0}, {fill, 1}, texture, PackColor(color), r, radius, 0.0f,
+         texture == kWhiteTexture ? 0.0f : 1.0f);
 }
 
-void Canvas2D::ImagePart(Rect2 r, TextureId texture, glm::vec4 color, glm::vec2 uv0, glm::vec2 uv1, float radius) {
+void Canvas2D::ImagePart(Rect2 r, TextureId texture, glm::vec4 color, glm::vec2 uv0, glm::vec2 uv1,
+                         float radius) {
     Quad(r, uv0, uv1, texture, PackColor(color), r, radius, 0.0f, texture == kWhiteTexture ? 0.0f : 1.0f);
 }
 

@@ -43,7 +43,7 @@ struct UiBatch {
 };
 
 class Canvas2D {
-public:
+  public:
     void Clear();
 
     void Rect(Rect2 r, glm::vec4 color, float radius = 0.0f);
@@ -52,8 +52,10 @@ public:
     void Ring(glm::vec2 centre, float radius, float width, glm::vec4 color);
     // An image tinted by `color`, showing its left `fill` share (0..1) horizontally, cropped, not squeezed.
     void Image(Rect2 r, TextureId texture, glm::vec4 color, float fill = 1.0f, float radius = 0.0f);
-    // The part uv0..uv1 of an image (uv (0, 0) is the picture's top left) in `r`, corners rounded by `radius`.
-    void ImagePart(Rect2 r, TextureId texture, glm::vec4 color, glm::vec2 uv0, glm::vec2 uv1, float radius = 0.0f);
+    // The part uv0..uv1 of an image (uv (0, 0) is the picture's top left) in `r`, corners rounded by
+    // `radius`.
+    void ImagePart(Rect2 r, TextureId texture, glm::vec4 color, glm::vec2 uv0, glm::vec2 uv1,
+                   float radius = 0.0f);
     // One line of text in the box: aligned horizontally as asked, centred vertically. Uses Font::Default().
     void Text(std::string_view text, Rect2 box, float pixelSize, glm::vec4 color,
               TextAlign align = TextAlign::Left);
@@ -65,7 +67,7 @@ public:
 
     static std::uint32_t PackColor(glm::vec4 color);
 
-private:
+  private:
     void Quad(Rect2 r, glm::vec2 uv0, glm::vec2 uv1, TextureId texture, std::uint32_t color, Rect2 shape,
               float radius, float stroke, float mode);
 

@@ -11,6 +11,7 @@
 
 #include "engine/render/canvas2d.h"
 #include "engine/render/meshes.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace engine {
 
@@ -36,8 +37,8 @@ struct DebugLine {
 // A bar that hangs over a point of the world and always faces the screen (health bars).
 struct WorldBar {
     glm::vec3 position;
-    float fill = 1.0f;                       // 0..1
-    glm::vec2 size{60.0f, 8.0f};             // in canvas units (scaled with the window like the HUD)
+    float fill = 1.0f;            // 0..1
+    glm::vec2 size{60.0f, 8.0f};  // in canvas units (scaled with the window like the HUD)
     glm::vec4 fillColor{0.3f, 0.9f, 0.3f, 1.0f};
     glm::vec4 backColor{0.1f, 0.1f, 0.1f, 0.7f};
 };
@@ -47,7 +48,8 @@ struct DrawList {
     std::vector<Billboard> billboards;
     std::vector<DebugLine> lines;
     std::vector<WorldBar> bars;
-    Canvas2D hud;
+    UiDrawList ui;  // the UI canvases' widgets, painted over the world bars
+    Canvas2D hud;   // drawn last, on top of everything
 
     // Empties every list but keeps their storage, so a steady frame allocates nothing.
     void Clear() {
@@ -55,6 +57,7 @@ struct DrawList {
         billboards.clear();
         lines.clear();
         bars.clear();
+        ui.Clear();
         hud.Clear();
     }
 };

@@ -1,9 +1,9 @@
 #include "engine/render/font.h"
 
-#include <fstream>
-#include <iterator>
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -109,7 +109,8 @@ float Font::Measure(std::string_view text, float pixelSize) const {
     return width * pixelSize / bakeSize_;
 }
 
-void Font::Layout(std::string_view text, glm::vec2 origin, float pixelSize, std::vector<GlyphQuad>* out) const {
+void Font::Layout(std::string_view text, glm::vec2 origin, float pixelSize,
+                  std::vector<GlyphQuad>* out) const {
     const float s = pixelSize / bakeSize_;
     float pen = origin.x;
     for (std::size_t i = 0; i < text.size();) {

@@ -16,7 +16,7 @@ struct GlyphQuad {
 };
 
 class Font {
-public:
+  public:
     // Bakes the file's glyphs; null with a message naming the file when it is not a usable font.
     static std::unique_ptr<Font> Load(const std::string& path, std::string* error);
     // The game's UI font (DejaVu Sans from the system's fonts), loaded on first use; null when absent.
@@ -27,7 +27,9 @@ public:
     float Measure(std::string_view text, float pixelSize) const;
     // Distance from the top of a line to its baseline, and the full line height, at a pixel size.
     float Ascent(float pixelSize) const { return ascent_ * pixelSize / bakeSize_; }
-    float LineHeight(float pixelSize) const { return (ascent_ - descent_ + lineGap_) * pixelSize / bakeSize_; }
+    float LineHeight(float pixelSize) const {
+        return (ascent_ - descent_ + lineGap_) * pixelSize / bakeSize_;
+    }
     // Appends the quads of one line whose baseline starts at `origin`.
     void Layout(std::string_view text, glm::vec2 origin, float pixelSize, std::vector<GlyphQuad>* out) const;
 
@@ -35,10 +37,10 @@ public:
     int atlasHeight() const { return atlasHeight_; }
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
 
-private:
+  private:
     Font() = default;
     struct Glyph {
-        float x0, y0, x1, y1;      // box relative to the pen at bake size
+        float x0, y0, x1, y1;  // box relative to the pen at bake size
         float u0, v0, u1, v1;
         float advance;
     };

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/render/ui_painter.h"
+
 namespace engine {
 
 void FrameBuilder::Build(const DrawList& list, const CameraView& camera, const Environment& env,
                          glm::ivec2 viewport, float uiScale) {
     batcher_.Build(list.items);
-    const float aspect = viewport.y > 0 ? static_cast<float>(viewport.x) / static_cast<float>(viewport.y) : 1.0f;
+    const float aspect =
+        viewport.y > 0 ? static_cast<float>(viewport.x) / static_cast<float>(viewport.y) : 1.0f;
     view_ = camera.View();
     projection_ = camera.Projection(aspect);
     viewProjection_ = projection_ * view_;
@@ -29,6 +32,7 @@ void FrameBuilder::Build(const DrawList& list, const CameraView& camera, const E
         const Rect2 inner{r.min + 1.0f, r.max - 1.0f};
         overlay_.Image(inner, kWhiteTexture, bar.fillColor, fill, std::max(radius - 1.0f, 0.0f));
     }
+    PaintUi(list.ui, vp, &overlay_);
 }
 
 int FrameBuilder::DrawCalls(const DrawList& list) const {

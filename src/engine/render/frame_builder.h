@@ -15,7 +15,7 @@ namespace engine {
 inline constexpr int kShadowMapSize = 2048;
 
 class FrameBuilder {
-public:
+  public:
     // `uiScale` scales canvas units to pixels (the HUD's scale), used for the world bars.
     void Build(const DrawList& list, const CameraView& camera, const Environment& env, glm::ivec2 viewport,
                float uiScale);
@@ -32,7 +32,7 @@ public:
     // the particles, one for debug lines, and the HUD's (overlay and canvas) by texture runs.
     int DrawCalls(const DrawList& list) const;
 
-private:
+  private:
     Batcher batcher_;
     Canvas2D overlay_;
     glm::mat4 view_{1.0f}, projection_{1.0f}, viewProjection_{1.0f}, lightViewProjection_{1.0f};

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cstddef>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 #include <vector>
 
 #include "engine/render/font.h"
@@ -88,7 +88,8 @@ GLuint MakeTexture(int w, int h, GLenum format, const void* pixels, bool mipmaps
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -111,8 +112,8 @@ struct GlRenderer::State {
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
 
     struct {
-        GLint viewProjection, lightViewProjection, color, emission, toLight, lightColor, ambientSky, ambientGround,
-            fogColor, fogRange, cameraPosition, shadowMap, shadowStrength, shadowTexel;
+        GLint viewProjection, lightViewProjection, color, emission, toLight, lightColor, ambientSky,
+            ambientGround, fogColor, fogRange, cameraPosition, shadowMap, shadowStrength, shadowTexel;
     } litU{};
     GLint shadowLightViewProjection = -1;
     GLint billboardView = -1, billboardProjection = -1;
@@ -133,7 +134,8 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (GpuTexture& t : s_->textures) glDeleteTextures(1, &t.id);
-    GLuint buffers[] = {s_->instanceBuffer, s_->billboardQuad, s_->billboardBuffer, s_->lineBuffer, s_->uiVbo, s_->uiIbo};
+    GLuint buffers[] = {s_->instanceBuffer, s_->billboardQuad, s_->billboardBuffer,
+                        s_->lineBuffer,     s_->uiVbo,         s_->uiIbo};
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
     GLuint vaos[] = {s_->billboardVao, s_->lineVao, s_->uiVao};
     glDeleteVertexArrays(static_cast<GLsizei>(std::size(vaos)), vaos);
@@ -157,10 +159,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     if (!(s.ui = Link(shaders::kUiVertex, shaders::kUiFragment, error))) return nullptr;
 
     auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    s.litU = {u(s.lit, "uViewProjection"), u(s.lit, "uLightViewProjection"), u(s.lit, "uColor"),
-              u(s.lit, "uEmission"),       u(s.lit, "uToLight"),             u(s.lit, "uLightColor"),
-              u(s.lit, "uAmbientSky"),     u(s.lit, "uAmbientGround"),       u(s.lit, "uFogColor"),
-              u(s.lit, "uFogRange"),       u(s.lit, "uCameraPosition"),      u(s.lit, "uShadowMap"),
+    s.litU = {u(s.lit, "uViewProjection"), u(s.lit, "uLightViewProjection"),
+              u(s.lit, "uColor"),          u(s.lit, "uEmission"),
+              u(s.lit, "uToLight"),        u(s.lit, "uLightColor"),
+              u(s.lit, "uAmbientSky"),     u(s.lit, "uAmbientGround"),
+              u(s.lit, "uFogColor"),       u(s.lit, "uFogRange"),
+              u(s.lit, "uCameraPosition"), u(s.lit, "uShadowMap"),
               u(s.lit, "uShadowStrength"), u(s.lit, "uShadowTexel")};
     s.shadowLightViewProjection = u(s.shadow, "uLightViewProjection");
     s.billboardView = u(s.billboard, "uView");
@@ -174,8 +178,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     // Shadow map: a depth texture compared in hardware, filtered for soft edges.
     glGenTextures(1, &s.shadowTexture);
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -206,10 +210,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     glGenBuffers(1, &s.billboardBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, s.billboardBuffer);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), reinterpret_cast<void*>(offsetof(Billboard, position)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                          reinterpret_cast<void*>(offsetof(Billboard, position)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), reinterpret_cast<void*>(offsetof(Billboard, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                          reinterpret_cast<void*>(offsetof(Billboard, color)));
     glVertexAttribDivisor(2, 1);
 
     glGenVertexArrays(1, &s.lineVao);
@@ -219,7 +225,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
 
     glGenVertexArrays(1, &s.uiVao);
     glBindVertexArray(s.uiVao);
@@ -246,8 +253,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     s.textures.push_back({MakeTexture(1, 1, GL_RGBA, white, false)});
     const Font* font = Font::Default();
-    s.textures.push_back({font ? MakeTexture(font->atlasWidth(), font->atlasHeight(), GL_RED, font->atlas().data(), true)
-                               : s.textures[0].id});
+    s.textures.push_back(
+        {font ? MakeTexture(font->atlasWidth(), font->atlasHeight(), GL_RED, font->atlas().data(), true)
+              : s.textures[0].id});
     return r;
 }
 
@@ -268,11 +276,14 @@ void GlRenderer::State::SyncMeshes() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         m.revision = revision;
@@ -298,24 +309,27 @@ void GlRenderer::State::DrawCanvas(const Canvas2D& canvas) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.vertices().size() * sizeof(UiVertex)),
                  canvas.vertices().data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.indices().size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(canvas.indices().size() * sizeof(std::uint32_t)),
                  canvas.indices().data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : canvas.batches()) {
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
     }
 }
 
-void GlRenderer::Render(const FrameBuilder& frame, const DrawList& list, const Environment& env, glm::ivec2 viewport) {
+void GlRenderer::Render(const FrameBuilder& frame, const DrawList& list, const Environment& env,
+                        glm::ivec2 viewport) {
     State& s = *s_;
     s.SyncMeshes();
     const Batcher& batcher = frame.batcher();
     const auto& instances = batcher.instances();
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)), instances.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)),
+                 instances.data(), GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -330,12 +344,14 @@ void GlRenderer::Render(const FrameBuilder& frame, const DrawList& list, const E
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(s.shadow);
-        glUniformMatrix4fv(s.shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection()));
+        glUniformMatrix4fv(s.shadowLightViewProjection, 1, GL_FALSE,
+                           glm::value_ptr(frame.lightViewProjection()));
         for (const ShadowBatch& b : batcher.shadowBatches()) {
             const GpuMesh& m = s.meshes[b.mesh];
             glBindVertexArray(m.vao);
             PointInstances(s.instanceBuffer, b.first);
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -379,7 +395,8 @@ void GlRenderer::Render(const FrameBuilder& frame, const DrawList& list, const E
         const GpuMesh& m = s.meshes[b.mesh];
         glBindVertexArray(m.vao);
         PointInstances(s.instanceBuffer, b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
     }
 
     if (!list.lines.empty()) {
@@ -396,7 +413,8 @@ void GlRenderer::Render(const FrameBuilder& frame, const DrawList& list, const E
         glUniformMatrix4fv(s.lineViewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection()));
         glBindVertexArray(s.lineVao);
         glBindBuffer(GL_ARRAY_BUFFER, s.lineBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                     vertices.data(), GL_STREAM_DRAW);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.lines.size() * 2));

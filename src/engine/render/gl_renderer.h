@@ -12,7 +12,7 @@
 namespace engine {
 
 class GlRenderer {
-public:
+  public:
     // Null with the reason when the context lacks what the renderer needs (shaders fail to build).
     static std::unique_ptr<GlRenderer> Create(std::string* error);
     ~GlRenderer();
@@ -21,7 +21,7 @@ public:
     // The pixels of the frame just rendered (before it is presented), top row first.
     bool ReadPixels(glm::ivec2 viewport, Image* out) const;
 
-private:
+  private:
     GlRenderer();
     struct State;
     std::unique_ptr<State> s_;

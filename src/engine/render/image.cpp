@@ -1,8 +1,8 @@
 #include "engine/render/image.h"
 
-#include <cstring>
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <cstring>
 
 namespace engine {
 

@@ -48,11 +48,17 @@ const Material* Materials::Define(std::string_view name, glm::vec4 color, glm::v
     return &store.back();
 }
 
-const Material* Materials::Get(std::uint16_t id) { return id < Store().size() ? &Store()[id] : nullptr; }
+const Material* Materials::Get(std::uint16_t id) {
+    return id < Store().size() ? &Store()[id] : nullptr;
+}
 
-std::size_t Materials::Count() { return Store().size(); }
+std::size_t Materials::Count() {
+    return Store().size();
+}
 
-const Material* Materials::Default() { return &Store().front(); }
+const Material* Materials::Default() {
+    return &Store().front();
+}
 
 bool Materials::LoadFile(const std::string& path, std::string* error) {
     std::ifstream in(path);

@@ -21,11 +21,12 @@ struct Material {
 };
 
 class Materials {
-public:
+  public:
     // The material of that name, or null.
     static const Material* Find(std::string_view name);
     // Adds a material, or updates the colours of the one already named so (pointers stay valid).
-    static const Material* Define(std::string_view name, glm::vec4 color, glm::vec3 emission = glm::vec3(0.0f));
+    static const Material* Define(std::string_view name, glm::vec4 color,
+                                  glm::vec3 emission = glm::vec3(0.0f));
     static const Material* Get(std::uint16_t id);
     static std::size_t Count();
     // The material drawn where a renderer has no usable slot: plain light grey.

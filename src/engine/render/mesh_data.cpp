@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(MeshKind::Count)> kNames = {
-    "box", "sphere", "capsule", "cylinder", "plane", "cone", "quad"};
+    "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Cone", "Quad"};
 
 std::uint32_t AddVertex(MeshData& m, glm::vec3 p, glm::vec3 n) {
     m.vertices.push_back({p, glm::normalize(n)});
@@ -116,7 +116,8 @@ MeshData MakeCapsule(int segments, int capRings) {
     std::vector<ProfilePoint> profile;
     for (int r = 0; r <= capRings; ++r) {
         float phi = glm::half_pi<float>() * static_cast<float>(r) / static_cast<float>(capRings);
-        profile.push_back({radius * std::sin(phi), half + radius * std::cos(phi), std::sin(phi), std::cos(phi)});
+        profile.push_back(
+            {radius * std::sin(phi), half + radius * std::cos(phi), std::sin(phi), std::cos(phi)});
     }
     for (int r = 0; r <= capRings; ++r) {
         float phi = glm::half_pi<float>() * (1.0f + static_cast<float>(r) / static_cast<float>(capRings));
@@ -159,14 +160,22 @@ MeshData MakeQuad() {
 
 MeshData MakeMesh(MeshKind kind) {
     switch (kind) {
-        case MeshKind::Box: return MakeBox();
-        case MeshKind::Sphere: return MakeSphere();
-        case MeshKind::Capsule: return MakeCapsule();
-        case MeshKind::Cylinder: return MakeCylinder();
-        case MeshKind::Cone: return MakeCone();
-        case MeshKind::Plane: return MakePlane();
-        case MeshKind::Quad: return MakeQuad();
-        case MeshKind::Count: break;
+        case MeshKind::Box:
+            return MakeBox();
+        case MeshKind::Sphere:
+            return MakeSphere();
+        case MeshKind::Capsule:
+            return MakeCapsule();
+        case MeshKind::Cylinder:
+            return MakeCylinder();
+        case MeshKind::Cone:
+            return MakeCone();
+        case MeshKind::Plane:
+            return MakePlane();
+        case MeshKind::Quad:
+            return MakeQuad();
+        case MeshKind::Count:
+            break;
     }
     return {};
 }

@@ -20,7 +20,7 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-// The built-in shapes a renderer can name in a scene file ("box", "sphere", ...).
+// The built-in shapes a renderer can name in a scene file ("Box", "Sphere", ...).
 enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Cone, Quad, Count };
 
 std::string_view MeshKindName(MeshKind kind);

@@ -48,9 +48,13 @@ const MeshData& Meshes::Get(MeshId id) {
     return id < lib.entries.size() ? lib.entries[id].data : lib.entries.front().data;
 }
 
-std::size_t Meshes::Count() { return Lib().entries.size(); }
+std::size_t Meshes::Count() {
+    return Lib().entries.size();
+}
 
-std::uint64_t Meshes::Revision() { return Lib().revision; }
+std::uint64_t Meshes::Revision() {
+    return Lib().revision;
+}
 
 std::uint64_t Meshes::RevisionOf(MeshId id) {
     Library& lib = Lib();

@@ -11,7 +11,7 @@ namespace engine {
 using MeshId = std::uint16_t;
 
 class Meshes {
-public:
+  public:
     static MeshId Builtin(MeshKind kind) { return static_cast<MeshId>(kind); }
     // Adds a mesh and returns its id; a mesh added under a name already used replaces that mesh's
     // geometry and keeps its id (the GL side notices through Revision()).

@@ -24,12 +24,15 @@ Library& Lib() {
 
 }  // namespace
 
-void Textures::SetFolder(std::string folder) { Lib().folder = std::move(folder); }
+void Textures::SetFolder(std::string folder) {
+    Lib().folder = std::move(folder);
+}
 
 TextureId Textures::Load(std::string_view name) {
     Library& lib = Lib();
     for (std::size_t i = 2; i < lib.entries.size(); ++i)
-        if (lib.entries[i].name == name) return lib.entries[i].image.width ? static_cast<TextureId>(i) : kWhiteTexture;
+        if (lib.entries[i].name == name)
+            return lib.entries[i].image.width ? static_cast<TextureId>(i) : kWhiteTexture;
     Entry e{std::string(name), {}};
     std::string error;
     if (!LoadImageFile(lib.folder + "/" + e.name + ".png", &e.image, &error)) {
@@ -46,6 +49,8 @@ const Image* Textures::Get(TextureId id) {
     return &lib.entries[id].image;
 }
 
-std::size_t Textures::Count() { return Lib().entries.size(); }
+std::size_t Textures::Count() {
+    return Lib().entries.size();
+}
 
 }  // namespace engine

@@ -15,7 +15,7 @@ inline constexpr TextureId kWhiteTexture = 0;  // 1x1 white: plain and rounded s
 inline constexpr TextureId kFontTexture = 1;   // the default font's alpha atlas
 
 class Textures {
-public:
+  public:
     // The folder that image names are found in (default: content/ui of the working folder).
     static void SetFolder(std::string folder);
     static TextureId Load(std::string_view name);

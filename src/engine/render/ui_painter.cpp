@@ -3,9 +3,13 @@
 namespace engine {
 namespace {
 
-Rect2 Flip(const UiRect& r, float height) { return {{r.min.x, height - r.max.y}, {r.max.x, height - r.min.y}}; }
+Rect2 Flip(const UiRect& r, float height) {
+    return {{r.min.x, height - r.max.y}, {r.max.x, height - r.min.y}};
+}
 
-glm::vec2 Flip(glm::vec2 p, float height) { return {p.x, height - p.y}; }
+glm::vec2 Flip(glm::vec2 p, float height) {
+    return {p.x, height - p.y};
+}
 
 }  // namespace
 
@@ -19,8 +23,8 @@ void PaintUi(const UiDrawList& ui, glm::vec2 screenSize, Canvas2D* out) {
         }
         const TextureId texture = item.sprite.empty() ? kWhiteTexture : Textures::Load(item.sprite);
         // The UI's uv has (0, 0) at the picture's bottom left; images are stored top row first.
-        out->ImagePart(r, texture, item.color, {item.uvMin.x, 1.0f - item.uvMax.y}, {item.uvMax.x, 1.0f - item.uvMin.y},
-                       item.cornerRadius);
+        out->ImagePart(r, texture, item.color, {item.uvMin.x, 1.0f - item.uvMax.y},
+                       {item.uvMax.x, 1.0f - item.uvMin.y}, item.cornerRadius);
     }
     for (const UiJoystickDraw& j : ui.joysticks) {
         if (!j.visible) continue;

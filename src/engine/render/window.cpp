@@ -39,8 +39,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             options.size.x, options.size.y, flags);
+    SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                             SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
     if (!sdlWindow) {
         // Some software drivers offer no multisampling; a plain framebuffer is still fine.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
@@ -77,7 +77,9 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::SetTitle(std::string_view title) { SDL_SetWindowTitle(window_, std::string(title).c_str()); }
+void Window::SetTitle(std::string_view title) {
+    SDL_SetWindowTitle(window_, std::string(title).c_str());
+}
 
 void Window::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
@@ -90,7 +92,9 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::Present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 std::string WindowTitle(std::string_view game, std::string_view levelLabel) {
     std::string title(game);

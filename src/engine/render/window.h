@@ -22,7 +22,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // True when a window can be opened here; otherwise false with the reason in one short phrase.
     static bool DisplayAvailable(std::string* reason);
     // Null with the reason when no window or no OpenGL 3.3 context can be had.
@@ -38,7 +38,7 @@ public:
     glm::ivec2 drawableSize() const;
     void Present();
 
-private:
+  private:
     Window() = default;
     ::SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -19,7 +19,8 @@ TEST(Batcher, GroupsInterleavedItemsByMeshAndMaterialKeepingEachMatrix) {
     std::vector<DrawItem> items;
     // 300 characters of 3 part meshes in 2 team colours, interleaved the way a scene walk yields them.
     for (int c = 0; c < 300; ++c)
-        for (MeshId mesh = 0; mesh < 3; ++mesh) items.push_back(Item(mesh, static_cast<std::uint16_t>(c % 2), float(c * 3 + mesh)));
+        for (MeshId mesh = 0; mesh < 3; ++mesh)
+            items.push_back(Item(mesh, static_cast<std::uint16_t>(c % 2), float(c * 3 + mesh)));
     Batcher batcher;
     batcher.Build(items);
 
@@ -42,7 +43,8 @@ TEST(Batcher, GroupsInterleavedItemsByMeshAndMaterialKeepingEachMatrix) {
 }
 
 TEST(Batcher, NonCastersAreDrawnButLeftOutOfTheShadowPass) {
-    std::vector<DrawItem> items = {Item(4, 0, 0, false), Item(0, 1, 1), Item(4, 0, 2, true), Item(4, 0, 3, false)};
+    std::vector<DrawItem> items = {Item(4, 0, 0, false), Item(0, 1, 1), Item(4, 0, 2, true),
+                                   Item(4, 0, 3, false)};
     Batcher batcher;
     batcher.Build(items);
     std::uint32_t drawn = 0;

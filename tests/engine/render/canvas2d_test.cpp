@@ -48,7 +48,8 @@ TEST(Canvas2D, TextIsPlacedByItsAlignmentInsideTheBox) {
         TextAlign align;
         float left;
     };
-    for (Case c : {Case{TextAlign::Left, 100}, Case{TextAlign::Center, 300 - width / 2}, Case{TextAlign::Right, 500 - width}}) {
+    for (Case c : {Case{TextAlign::Left, 100}, Case{TextAlign::Center, 300 - width / 2},
+                   Case{TextAlign::Right, 500 - width}}) {
         Canvas2D canvas;
         canvas.Text("Level 12", box, 24, glm::vec4(1), c.align);
         ASSERT_FALSE(canvas.empty());
@@ -110,9 +111,11 @@ TEST(Utf8, DecodesAndReplacesBrokenSequences) {
         {"Ab", {'A', 'b'}},
         {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},
         {"\xE2\x82\xAC", {0x20AC}},
-        {"\xC3", {0xFFFD}},               // cut short at the end
-        {"\xC3(", {0xFFFD, '('}},         // continuation missing
-        {"\xFF" "a", {0xFFFD, 'a'}},      // never a lead byte
+        {"\xC3", {0xFFFD}},        // cut short at the end
+        {"\xC3(", {0xFFFD, '('}},  // continuation missing
+        {"\xFF"
+         "a",
+         {0xFFFD, 'a'}},  // never a lead byte
     };
     for (const Case& c : cases) {
         std::vector<std::uint32_t> got;

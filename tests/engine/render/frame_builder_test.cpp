@@ -32,7 +32,8 @@ TEST(FrameBuilder, AThousandFiguresInFourLooksStayWithinThirtyDrawCalls) {
         const glm::mat4 root = glm::translate(glm::mat4(1), glm::vec3(c % 40, 0, c / 40));
         for (const FigurePart& p : HumanoidParts()) {
             const Material* m = p.materialSlot == 1 ? looks[1] : looks[c % 4 == 1 ? 0 : c % 4];
-            list.items.push_back({glm::translate(root, p.pivot + p.offset), Meshes::Builtin(p.mesh), m->id, true});
+            list.items.push_back(
+                {glm::translate(root, p.pivot + p.offset), Meshes::Builtin(p.mesh), m->id, true});
         }
     }
     list.billboards.push_back({{0, 1, 0}, 0.2f, glm::vec4(1)});

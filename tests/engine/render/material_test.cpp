@@ -30,7 +30,9 @@ TEST(Materials, RedefiningKeepsThePointerAndItsId) {
 TEST(Materials, LoadsAFileAndRefusesABrokenOneWhole) {
     std::string error;
     ASSERT_TRUE(Materials::LoadFile(
-        WriteFile("mats_ok.json", R"({"mat_file_team": {"color": [0.2, 0.4, 1]}, "mat_file_glow": {"color": [1,1,1,1], "emission": [1, 0.5, 0]}})"),
+        WriteFile(
+            "mats_ok.json",
+            R"({"mat_file_team": {"color": [0.2, 0.4, 1]}, "mat_file_glow": {"color": [1,1,1,1], "emission": [1, 0.5, 0]}})"),
         &error))
         << error;
     ASSERT_NE(Materials::Find("mat_file_team"), nullptr);
@@ -43,7 +45,8 @@ TEST(Materials, LoadsAFileAndRefusesABrokenOneWhole) {
     };
     const Case broken[] = {
         {R"({"mat_bad_1": {"color": [1, 0]}})", "\"mat_bad_1\": \"color\" must be 3 or 4 numbers"},
-        {R"({"mat_bad_2": {"color": [1, 0, 0]}, "mat_bad_3": {"colour": [1, 0, 0]}})", "unknown field \"colour\""},
+        {R"({"mat_bad_2": {"color": [1, 0, 0]}, "mat_bad_3": {"colour": [1, 0, 0]}})",
+         "unknown field \"colour\""},
         {R"({"mat_bad_4": {"emission": "red"}})", "\"emission\" must be 3 numbers"},
         {R"({"mat_bad_5": 3})", "\"mat_bad_5\" is not an object"},
         {R"([1, 2])", "not a JSON object"},

@@ -28,7 +28,8 @@ TEST_P(ShapeTest, IsWellFormedOutwardFacingAndOfItsSize) {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
     }
-    for (int a = 0; a < 3; ++a) EXPECT_NEAR(hi[a] - lo[a], shape.size[a], 1e-3f) << MeshKindName(shape.kind) << " axis " << a;
+    for (int a = 0; a < 3; ++a)
+        EXPECT_NEAR(hi[a] - lo[a], shape.size[a], 1e-3f) << MeshKindName(shape.kind) << " axis " << a;
     EXPECT_NEAR(glm::length((lo + hi) * 0.5f), 0.0f, 1e-4f) << "centred on the origin";
 
     for (std::size_t t = 0; t < m.indices.size(); t += 3) {
@@ -44,19 +45,20 @@ TEST_P(ShapeTest, IsWellFormedOutwardFacingAndOfItsSize) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builtins, ShapeTest,
-                         ::testing::Values(Shape{MeshKind::Box, {1, 1, 1}}, Shape{MeshKind::Sphere, {1, 1, 1}},
-                                           Shape{MeshKind::Capsule, {0.5f, 1, 0.5f}},
-                                           Shape{MeshKind::Cylinder, {1, 1, 1}}, Shape{MeshKind::Cone, {1, 1, 1}},
-                                           Shape{MeshKind::Plane, {1, 0, 1}}, Shape{MeshKind::Quad, {1, 1, 0}}),
-                         [](const auto& info) { return std::string(MeshKindName(info.param.kind)); });
+INSTANTIATE_TEST_SUITE_P(
+    Builtins, ShapeTest,
+    ::testing::Values(Shape{MeshKind::Box, {1, 1, 1}}, Shape{MeshKind::Sphere, {1, 1, 1}},
+                      Shape{MeshKind::Capsule, {0.5f, 1, 0.5f}}, Shape{MeshKind::Cylinder, {1, 1, 1}},
+                      Shape{MeshKind::Cone, {1, 1, 1}}, Shape{MeshKind::Plane, {1, 0, 1}},
+                      Shape{MeshKind::Quad, {1, 1, 0}}),
+    [](const auto& info) { return std::string(MeshKindName(info.param.kind)); });
 
 TEST(MeshKind, NamesRoundTripAndUnknownNamesAreRefused) {
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
         auto kind = static_cast<MeshKind>(k);
         EXPECT_EQ(ParseMeshKind(MeshKindName(kind)), kind);
     }
-    EXPECT_FALSE(ParseMeshKind("Box").has_value());
+    EXPECT_FALSE(ParseMeshKind("box").has_value());
     EXPECT_FALSE(ParseMeshKind("").has_value());
 }
 

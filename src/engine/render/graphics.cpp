@@ -1,0 +1,171 @@
+#include "engine/render/graphics.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/sdl_events.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame_builder.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+namespace {
+
+struct SourceEntry {
+    int id;
+    std::string name;
+    Graphics::Source source;
+};
+
+std::vector<SourceEntry>& Sources() {
+    static std::vector<SourceEntry> sources;
+    return sources;
+}
+
+bool g_debugNav = false;
+std::string g_levelLabel;
+
+}  // namespace
+
+struct Graphics::EventPump {
+    SdlEventPump pump;
+};
+
+std::unique_ptr<Graphics> Graphics::Start(const RenderOptions& options, std::string* notice) {
+    std::unique_ptr<Graphics> g(new Graphics());
+    g->options_ = options;
+    g_debugNav = options.debugNav;
+    Input::SetScreenSize(glm::vec2(options.size));
+    if (options.headless) return g;
+
+    std::string why;
+    if (!Window::DisplayAvailable(&why)) {
+        *notice = "Echo Army: " + why + "; running headless (pass --headless to run so on purpose)";
+        return g;
+    }
+    WindowOptions wo;
+    wo.title = options.title;
+    wo.size = options.size;
+    wo.vsync = options.vsync;
+    wo.fullscreen = options.fullscreen;
+    g->window_ = Window::Open(wo, &why);
+    if (g->window_) g->renderer_ = GlRenderer::Create(&why);
+    if (!g->renderer_) {
+        g->window_.reset();
+        *notice = "Echo Army: " + why + "; running headless";
+        return g;
+    }
+    g->frame_ = std::make_unique<FrameBuilder>();
+    g->pump_ = std::make_unique<EventPump>();
+    Input::SetScreenSize(glm::vec2(g->window_->drawableSize()));
+    return g;
+}
+
+Graphics::~Graphics() {
+    Detach();
+    // GL objects go while their context still exists.
+    renderer_.reset();
+    window_.reset();
+}
+
+void Graphics::Attach(FrameLoop& loop) {
+    Detach();
+    loop_ = &loop;
+    if (headless()) return;
+    // After whoever starts the frame's input (Input::BeginFrame at the phase's lowest order).
+    inputHook_ = loop.Add(
+        Phase::Input, "window events", [this] { PumpInput(); }, -100);
+    renderHook_ = loop.Add(
+        Phase::Render, "draw", [this] { DrawFrame(); }, 100);
+}
+
+void Graphics::Detach() {
+    if (!loop_) return;
+    if (inputHook_) loop_->Remove(inputHook_);
+    if (renderHook_) loop_->Remove(renderHook_);
+    inputHook_ = renderHook_ = 0;
+    loop_ = nullptr;
+}
+
+int Graphics::AddSource(std::string name, Source source) {
+    static int next = 1;
+    Sources().push_back({next, std::move(name), std::move(source)});
+    return next++;
+}
+
+void Graphics::RemoveSource(int id) {
+    auto& s = Sources();
+    s.erase(std::remove_if(s.begin(), s.end(), [id](const SourceEntry& e) { return e.id == id; }), s.end());
+}
+
+bool Graphics::debugNav() {
+    return g_debugNav;
+}
+
+void Graphics::SetLevelLabel(std::string label) {
+    g_levelLabel = std::move(label);
+}
+
+bool Graphics::screenshotFailed() const {
+    return !options_.screenshotPath.empty() && (!screenshotDone_ || screenshotError_);
+}
+
+void Graphics::PumpInput() {
+    const glm::vec2 pixels(window_->drawableSize());
+    Input::SetScreenSize(pixels);
+    pump_->pump.Pump(pixels, glm::vec2(1.0f));
+    if (pump_->pump.quitRequested() && loop_) loop_->RequestQuit();
+    if (Input::GetKeyDown(Key::F11)) window_->ToggleFullscreen();
+    UpdateTitle();
+}
+
+void Graphics::UpdateTitle() {
+    std::string label = g_levelLabel;
+    if (label.empty() && Scene::Current()) label = Scene::Current()->name();
+    std::string title = WindowTitle(options_.title, label);
+    if (title != title_) {
+        window_->SetTitle(title);
+        title_ = std::move(title);
+    }
+}
+
+void Graphics::DrawFrame() {
+    if (headless()) return;
+    list_.Clear();
+    MeshRenderer::CollectAll(list_.items);
+    for (SourceEntry& s : Sources()) s.source(list_);
+
+    const glm::ivec2 viewport = window_->drawableSize();
+    const Camera* camera = Camera::main();
+    const CameraView view = camera ? camera->view() : CameraView{};
+    const RenderSettings* settings = RenderSettings::current();
+    const Environment env = settings ? settings->environment() : Environment{};
+    const float uiScale = CanvasScaler{}.ScaleFor(glm::vec2(viewport));
+    frame_->Build(list_, view, env, viewport, uiScale);
+    renderer_->Render(*frame_, list_, env, viewport);
+    drawCalls_ = frame_->DrawCalls(list_);
+
+    if (!options_.screenshotPath.empty() && !screenshotDone_ &&
+        Time::frameCount() >= options_.screenshotFrame) {
+        screenshotDone_ = true;
+        Image image;
+        std::string error;
+        if (!renderer_->ReadPixels(viewport, &image) || !WritePng(options_.screenshotPath, image, &error)) {
+            screenshotError_ = true;
+            Log::Error("Render| screenshot failed: " +
+                       (error.empty() ? std::string("cannot read the frame") : error));
+        } else {
+            Log::Info("Render| screenshot written to " + options_.screenshotPath);
+        }
+    }
+    window_->Present();
+}
+
+}  // namespace engine

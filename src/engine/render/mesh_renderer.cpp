@@ -1,0 +1,78 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+namespace {
+
+// Renderers that are enabled on active objects, so collecting a frame is a walk of a flat list.
+std::vector<MeshRenderer*>& Active() {
+    static std::vector<MeshRenderer*> list;
+    return list;
+}
+
+}  // namespace
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : Behaviour(other),
+      mesh(other.mesh),
+      materials(other.materials),
+      materialSlot(other.materialSlot),
+      sharedWith(other.sharedWith),
+      offset(other.offset),
+      size(other.size),
+      castShadows(other.castShadows),
+      customMesh_(other.customMesh_) {}
+
+MeshRenderer::~MeshRenderer() {
+    if (listIndex_ >= 0) OnDisable();
+}
+
+void MeshRenderer::OnEnable() {
+    if (listIndex_ >= 0) return;
+    listIndex_ = static_cast<int>(Active().size());
+    Active().push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (listIndex_ < 0) return;
+    auto& list = Active();
+    list[static_cast<std::size_t>(listIndex_)] = list.back();
+    list[static_cast<std::size_t>(listIndex_)]->listIndex_ = listIndex_;
+    list.pop_back();
+    listIndex_ = -1;
+}
+
+const Material* MeshRenderer::drawnMaterial() const {
+    const std::vector<const Material*>& array = sharedWith ? sharedWith->materials : materials;
+    if (materialSlot >= 0 && materialSlot < static_cast<int>(array.size()) &&
+        array[static_cast<std::size_t>(materialSlot)])
+        return array[static_cast<std::size_t>(materialSlot)];
+    return Materials::Default();
+}
+
+MeshId MeshRenderer::meshId() const {
+    return customMesh_ >= 0 ? static_cast<MeshId>(customMesh_) : Meshes::Builtin(mesh);
+}
+
+void MeshRenderer::CollectAll(std::vector<DrawItem>& out) {
+    for (MeshRenderer* r : Active()) {
+        const glm::mat4& world = r->transform()->localToWorldMatrix();
+        // world * translate(offset) * scale(size), written out: the columns scale, the origin moves.
+        DrawItem item;
+        item.world[0] = world[0] * r->size.x;
+        item.world[1] = world[1] * r->size.y;
+        item.world[2] = world[2] * r->size.z;
+        item.world[3] = world * glm::vec4(r->offset, 1.0f);
+        item.mesh = r->meshId();
+        item.material = r->drawnMaterial()->id;
+        item.castShadow = r->castShadows;
+        out.push_back(item);
+    }
+}
+
+std::size_t MeshRenderer::activeCount() {
+    return Active().size();
+}
+
+}  // namespace engine
