@@ -1,0 +1,55 @@
+#include "game/flow/level_load_system.h"
+
+#include <numeric>
+
+#include "game/util/list_extension.h"
+
+namespace client {
+
+std::vector<int> LevelLoadSystem::ValidateLevelSeq(const std::optional<std::vector<int>>& seq, int levelMax) {
+    if (seq && static_cast<int>(seq->size()) == levelMax) return *seq;
+    std::vector<int> identity(static_cast<std::size_t>(std::max(levelMax, 0)));
+    std::iota(identity.begin(), identity.end(), 0);
+    return identity;
+}
+
+std::string LevelLoadSystem::SceneNameFor(int level, const std::vector<int>& seq, int levelMax) {
+    if (level == 0) return "tutor" + std::to_string(0);
+    return "lvl" + std::to_string(seq[static_cast<std::size_t>(level % levelMax)]);
+}
+
+void LevelLoadSystem::Run() {
+    const int maxLevel = _levelConfig->maxLevel;
+    // The scene start refuses such a configuration; this keeps a bad one from reaching the modulo.
+    if (maxLevel < 1)
+        throw ConfigError("LevelLoad| maxLevel must be at least 1, is " + std::to_string(maxLevel));
+    LevelState& state = *_levelState;
+
+    for (int i : _nextFilter) {
+        state.levelSeq = ValidateLevelSeq(state.levelSeq, maxLevel);
+        state.currentLevel += 1;
+        if (state.currentLevel % maxLevel == 0) ListExtension::Shuffle(*state.levelSeq);
+        _world->NewEntity().Get<LevelLoadCmd>().id = state.currentLevel;
+        _nextFilter.GetEntity(i).Destroy();
+    }
+    for (int i : _loadCurrentFilter) {
+        _world->NewEntity().Get<LevelLoadCmd>().id = state.currentLevel;
+        _loadCurrentFilter.GetEntity(i).Destroy();
+    }
+    for (int i : _loadFilter) {
+        state.levelSeq = ValidateLevelSeq(state.levelSeq, maxLevel);
+        Load(_loadFilter.Get1(i).id);
+        _world->NewEntity().Get<GameSaveCmd>();
+        _loadFilter.GetEntity(i).Destroy();
+    }
+}
+
+void LevelLoadSystem::Load(int level) {
+    const std::string name = SceneNameFor(level, *_levelState->levelSeq, _levelConfig->maxLevel);
+    if (_sceneLoader)
+        _sceneLoader->LoadScene(name);
+    else
+        EngineSceneLoader().LoadScene(name);
+}
+
+}  // namespace client

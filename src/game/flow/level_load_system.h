@@ -1,0 +1,40 @@
+#pragma once
+// Keeps the player's place in the endless series of levels and asks the engine for the next scene.
+// Level 0 is the tutorial "tutor0"; level n >= 1 plays "lvl{k}" with k the entry n % maxLevel of a
+// stored permutation, reshuffled each time the counter reaches a multiple of maxLevel. Runs in the
+// first scene's small world and in every level scene; each load orders a save (GameSaveCmd).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ecs/ecs.h"
+#include "game/flow/scene_loader.h"
+#include "game/frame/components.h"
+#include "game/frame/config.h"
+#include "game/frame/game_saves.h"
+
+namespace client {
+
+class LevelLoadSystem : public ecs::System {
+  public:
+    void Run() override;
+
+    // `seq` when it is present and holds levelMax entries, else the identity order 0 .. levelMax-1:
+    // a permutation of the wrong length (the number of levels changed) is discarded, not repaired.
+    static std::vector<int> ValidateLevelSeq(const std::optional<std::vector<int>>& seq, int levelMax);
+    // The scene that level counter value `level` plays with this (valid) permutation.
+    static std::string SceneNameFor(int level, const std::vector<int>& seq, int levelMax);
+
+  private:
+    void Load(int level);
+
+    ecs::Filter<ecs::Inc<LevelNextCmd>> _nextFilter{this};
+    ecs::Filter<ecs::Inc<LevelLoadCurrentCmd>> _loadCurrentFilter{this};
+    ecs::Filter<ecs::Inc<LevelLoadCmd>> _loadFilter{this};
+    ecs::WorldRef _world{this};
+    ecs::Inject<LevelConfig> _levelConfig{this};
+    ecs::Inject<LevelState> _levelState{this};
+    ecs::Inject<SceneLoader> _sceneLoader{this};  // the engine's loader unless a test gives one
+};
+
+}  // namespace client
