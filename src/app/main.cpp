@@ -1,11 +1,28 @@
 // Echo Army: the executable. Parses the command line and runs the game.
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/options.h"
+#include "app/run.h"
 #include "app/save_command.h"
+#include "app/validate_command.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "save") return app::RunSaveCommand({argv + 2, argv + argc});
-    std::printf("Echo Army %s\n", ECHO_VERSION);
-    return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "save") return app::RunSaveCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "validate")
+        return app::RunValidateCommand({args.begin() + 1, args.end()});
+    app::Options options;
+    std::string error;
+    if (!app::ParseOptions(args, options, error)) {
+        std::fprintf(stderr, "echo-army: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", app::Usage().c_str());
+        return 0;
+    }
+    return app::Run(options);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/input.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ void FrameLoop::RunPhase(Phase phase) {
 void FrameLoop::RunFrame(float realElapsed) {
     running_ = true;
     Time::BeginFrame(realElapsed);
+    Input::BeginFrame();
     RunPhase(Phase::Input);
 
     fixedAccumulator_ += Time::deltaTime();

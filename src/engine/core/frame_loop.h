@@ -2,7 +2,7 @@
 // The one frame loop that headless and windowed runs share. Modules plug in by adding hooks to a
 // phase; RunFrame() advances Time, then calls the phases in this order:
 //
-//   Input       platform events / input scripts fill Input (after Input::BeginFrame), joystick, UI
+//   Input       Input::BeginFrame(), then platform events / input scripts fill Input, joystick, UI
 //   FixedStep   zero or more times per frame, Time::fixedDeltaTime() each (physics, trigger callbacks)
 //   Update      scene-start callbacks, then behaviours' Update (the ECS schedule runs here)
 //   Tweens      tweens and timed routines

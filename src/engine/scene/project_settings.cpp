@@ -82,6 +82,12 @@ bool ProjectSettings::Parse(std::string_view text, const std::string& file, Load
         else
             next.fixedStep_ = it->get<float>();
     }
+    if (auto it = doc.find("firstScene"); it != doc.end()) {
+        if (!it->is_string())
+            errors.push_back({file, "/firstScene", "expected a scene name"});
+        else
+            next.firstScene_ = it->get<std::string>();
+    }
     next.raw_ = doc;
     if (errors.size() != before) return false;
     *this = std::move(next);

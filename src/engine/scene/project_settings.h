@@ -4,6 +4,7 @@
 //   {"layers": {"0": "Default", "12": "Exploded", "13": "Explodable", "14": "FallProxy"},
 //    "executionOrder": {"InitServices": -100},
 //    "fixedStep": 0.02,
+//    "firstScene": "boot",
 //    "physics": { ... }}
 //
 // "layers" may also be a list of up to 32 names ("" leaves a layer unnamed). Sections this file does
@@ -35,12 +36,15 @@ class ProjectSettings {
     const std::string& LayerName(int layer) const;
     const std::map<std::string, int>& executionOrder() const { return executionOrder_; }
     float fixedStep() const { return fixedStep_; }
+    // The scene a run starts in; empty when the content has none.
+    const std::string& firstScene() const { return firstScene_; }
     const nlohmann::json& raw() const { return raw_; }
 
   private:
     std::array<std::string, kLayerCount> layers_;
     std::map<std::string, int> executionOrder_;
     float fixedStep_ = 0.02f;
+    std::string firstScene_;
     nlohmann::json raw_ = nlohmann::json::object();
 };
 

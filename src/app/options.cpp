@@ -1,0 +1,154 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+const Flag kFlags[] = {
+    {"--dt", "SECONDS", "run every frame with this delta (repeatable runs)",
+     [](Options& o, std::string_view v, std::string& why) {
+         float dt = 0;
+         if (!ParseFloat(v, dt) || !(dt > 0) || dt > 10) {
+             why = "expected seconds above 0 and at most 10";
+             return false;
+         }
+         o.dt = dt;
+         return true;
+     }},
+    {"--seed", "N", "seed the shared random generator",
+     [](Options& o, std::string_view v, std::string& why) {
+         std::uint64_t seed = 0;
+         if (!ParseUnsigned(v, seed)) {
+             why = "expected a whole number, 0 or more";
+             return false;
+         }
+         o.seed = seed;
+         return true;
+     }},
+    {"--frames", "N", "stop after N frames",
+     [](Options& o, std::string_view v, std::string& why) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 0 || n > 2'000'000'000) {
+             why = "expected a whole number of frames, 0 or more";
+             return false;
+         }
+         o.frames = static_cast<int>(n);
+         return true;
+     }},
+    {"--input", "FILE", "play a JSON input script",
+     [](Options& o, std::string_view v, std::string&) {
+         o.inputFile = std::string(v);
+         return true;
+     }},
+    {"--headless", "", "run without a window",
+     [](Options& o, std::string_view, std::string&) {
+         o.headless = true;
+         return true;
+     }},
+    {"--content", "DIR", "read the game's data from DIR",
+     [](Options& o, std::string_view v, std::string&) {
+         o.contentDir = std::string(v);
+         return true;
+     }},
+    {"--scene", "NAME", "start in this scene",
+     [](Options& o, std::string_view v, std::string&) {
+         o.scene = std::string(v);
+         return true;
+     }},
+    {"--help", "", "show this help",
+     [](Options& o, std::string_view, std::string&) {
+         o.help = true;
+         return true;
+     }},
+};
+
+const Flag* FindFlag(std::string_view name) {
+    for (const Flag& f : kFlags)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+}  // namespace
+
+std::span<const Flag> Flags() {
+    return kFlags;
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+    if (text.empty()) return false;
+    float v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ParseInt(std::string_view text, long long& out) {
+    if (text.empty()) return false;
+    long long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = v;
+    return true;
+}
+
+bool ParseUnsigned(std::string_view text, std::uint64_t& out) {
+    if (text.empty() || text[0] == '-') return false;
+    std::uint64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = v;
+    return true;
+}
+
+bool ParseOptions(std::span<const std::string> args, Options& out, std::string& error) {
+    Options options = out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg, value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const Flag* flag = FindFlag(name);
+        if (!flag) {
+            error = "unknown flag \"" + std::string(arg) + "\" (see --help)";
+            return false;
+        }
+        if (flag->value.empty()) {
+            if (inlineValue) {
+                error = std::string(name) + " takes no value";
+                return false;
+            }
+        } else if (!inlineValue) {
+            if (i + 1 == args.size()) {
+                error = std::string(name) + " needs a value " + std::string(flag->value);
+                return false;
+            }
+            value = args[++i];
+        }
+        std::string why;
+        if (!flag->apply(options, value, why)) {
+            error = "bad value \"" + std::string(value) + "\" for " + std::string(name) + ": " + why;
+            return false;
+        }
+    }
+    out = std::move(options);
+    return true;
+}
+
+std::string Usage() {
+    std::string s =
+        "usage: echo-army [FLAGS]\n       echo-army validate [PATH...]\n       echo-army save ...\n\n";
+    for (const Flag& f : kFlags) {
+        std::string left = "  " + std::string(f.name) + (f.value.empty() ? "" : " " + std::string(f.value));
+        if (left.size() < 22) left.resize(22, ' ');
+        s += left + " " + std::string(f.help) + "\n";
+    }
+    return s;
+}
+
+}  // namespace app

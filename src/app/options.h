@@ -1,0 +1,44 @@
+#pragma once
+// The command line of a game run. Each flag is one entry of the table in options.cpp: its name, the
+// name of its value (empty for a switch), a line of help and how it sets Options. Add a flag by adding
+// a field here and an entry there.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct Options {
+    std::filesystem::path contentDir;  // empty: the source tree's content/
+    std::optional<float> dt;           // fixed frame delta
+    std::optional<std::uint64_t> seed;
+    int frames = -1;  // stop after this many frames; -1 runs until quit
+    std::string inputFile;
+    bool headless = false;
+    std::string scene;  // start here instead of the project's first scene
+    bool help = false;
+};
+
+struct Flag {
+    std::string_view name;   // "--dt"
+    std::string_view value;  // "SECONDS"; empty for a switch
+    std::string_view help;
+    // Sets the option from the value; false with a reason when the value is wrong.
+    bool (*apply)(Options& options, std::string_view value, std::string& why);
+};
+
+std::span<const Flag> Flags();
+
+// Reads the flags (as "--flag value" or "--flag=value"); false with a message naming the flag.
+bool ParseOptions(std::span<const std::string> args, Options& out, std::string& error);
+std::string Usage();
+
+// Strict number readers for flag values: the whole text must be the number.
+bool ParseFloat(std::string_view text, float& out);
+bool ParseInt(std::string_view text, long long& out);
+bool ParseUnsigned(std::string_view text, std::uint64_t& out);
+
+}  // namespace app

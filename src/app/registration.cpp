@@ -1,0 +1,15 @@
+#include "app/registration.h"
+
+#include "engine/camera/camera_module.h"
+#include "engine/scene/behaviour_registry.h"
+#include "engine/ui/ui_module.h"
+
+namespace app {
+
+void RegisterBehaviours(engine::BehaviourRegistry& registry) {
+    // Registering twice is harmless (a type's fields start afresh), so tests may call this freely.
+    engine::UiModule::Register(registry);
+    engine::CameraModule::Register(registry);
+}
+
+}  // namespace app

@@ -1,0 +1,130 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "app/registration.h"
+#include "engine/camera/camera_module.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/input_script.h"
+#include "engine/scene/content.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/ui_module.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+fs::path DefaultContentDir() {
+    std::error_code ec;
+    fs::path source = fs::path(ECHO_SOURCE_DIR) / "content";
+    if (fs::is_directory(source, ec)) return source;
+    fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "content";
+    if (!ec && fs::is_directory(beside, ec)) return beside;
+    return "content";
+}
+
+namespace {
+void PrintErrors(const engine::LoadErrors& errors) {
+    for (const engine::LoadError& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+}
+
+std::string ClickResultText(engine::ClickResult r) {
+    switch (r) {
+        case engine::ClickResult::Clicked:
+            return "";
+        case engine::ClickResult::NotFound:
+            return "no widget of that name exists";
+        case engine::ClickResult::Hidden:
+            return "the widget is hidden";
+        case engine::ClickResult::Disabled:
+            return "the widget is not interactable";
+    }
+    return "unknown";
+}
+
+engine::InputScriptPlayer::Targets ScriptTargets() {
+    engine::InputScriptPlayer::Targets t;
+    t.joystick = [](std::optional<glm::vec2> dir) {
+        engine::Joystick* j = engine::UiModule::FindJoystick();
+        if (!j) return false;
+        if (dir)
+            j->Hold(*dir);
+        else
+            j->ReleaseHold();
+        return true;
+    };
+    t.click = [](std::string_view name) { return ClickResultText(engine::UiModule::Click(name)); };
+    return t;
+}
+}  // namespace
+
+int Run(const Options& options) {
+    std::printf("Echo Army %s\n", ECHO_VERSION);
+    std::fflush(stdout);
+
+    engine::BehaviourRegistry& registry = engine::BehaviourRegistry::Global();
+    RegisterBehaviours(registry);
+    engine::Content content(options.contentDir.empty() ? DefaultContentDir() : options.contentDir, &registry);
+    engine::LoadErrors errors;
+    if (!content.LoadProject(errors)) {
+        PrintErrors(errors);
+        return 1;
+    }
+    std::string first = options.scene.empty() ? content.project().firstScene() : options.scene;
+    if (first.empty()) return 0;  // content without a game yet: nothing to run
+
+    std::optional<engine::InputScriptPlayer> script;
+    if (!options.inputFile.empty()) {
+        engine::InputScript parsed;
+        std::string error;
+        if (!engine::InputScript::Load(options.inputFile, parsed, error)) {
+            std::fprintf(stderr, "echo-army: %s\n", error.c_str());
+            return 2;
+        }
+        script.emplace(std::move(parsed), ScriptTargets());
+    }
+    if (options.seed) engine::Random::Seed(*options.seed);
+    engine::Time::Reset();
+    engine::Time::SetFixedDeltaTime(content.project().fixedStep());
+
+    engine::FrameLoop loop;
+    engine::SceneManager scenes(content.SceneBuilder(), &registry);
+    scenes.Attach(loop);
+    engine::UiModule ui;
+    ui.Attach(loop);
+    engine::CameraModule cameras;
+    cameras.Attach(loop);
+    bool scriptFailed = false;
+    if (script) {
+        // Before the UI reads the frame's input (UiModule::kInputOrder).
+        loop.Add(
+            engine::Phase::Input, "input script",
+            [&] {
+                if (!script->Play(engine::Time::frameCount(), engine::Time::unscaledTime())) {
+                    scriptFailed = true;
+                    loop.RequestQuit();
+                }
+            },
+            -100);
+    }
+
+    if (!scenes.LoadNow(first)) return 1;
+    engine::Clock clock;
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        float dt = options.dt ? *options.dt : static_cast<float>(clock.Lap());
+        loop.RunFrame(dt);
+        if (loop.quitRequested()) break;
+    }
+    if (scriptFailed) {
+        std::fprintf(stderr, "echo-army: %s\n", script->error().c_str());
+        return 1;
+    }
+    return scenes.failedLoads() > 0 ? 1 : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+// The command line: wrong flags and values exit 2 naming them; validate lists problems; a headless
+// run plays an input script against a real HUD and fails, naming the event, when it cannot.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;
+};
+
+Result RunGame(const std::string& args) {
+    std::string cmd = std::string(ECHO_BINARY_DIR) + "/src/echo-army " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, ""};
+    std::array<char, 512> buf{};
+    std::string out;
+    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+    int raw = pclose(p);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+std::string Fixture(const std::string& name) {
+    return std::string(ECHO_SOURCE_DIR) + "/tests/app/fixtures/" + name;
+}
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+    std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(CommandLine, WrongFlagsAndValuesExit2NamingThem) {
+    struct Case {
+        const char* args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown flag \"--bogus\""},         {"--dt", "--dt needs a value"},
+        {"--dt 0", "bad value \"0\" for --dt"},          {"--dt=fast", "bad value \"fast\" for --dt"},
+        {"--seed -3", "bad value \"-3\" for --seed"},    {"--frames 1.5", "bad value \"1.5\" for --frames"},
+        {"--headless=yes", "--headless takes no value"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.args << " -> " << r.output;
+    }
+}
+
+TEST(CommandLine, ValidateListsProblemsWithFileAndPlace) {
+    Result bad = RunGame("validate --content " + Fixture("broken"));
+    EXPECT_EQ(bad.status, 1) << bad.output;
+    EXPECT_NE(bad.output.find("bad.json: /objects/0/behaviours/0/sortOrder: expected an integer"),
+              std::string::npos)
+        << bad.output;
+    EXPECT_NE(bad.output.find("bad.json: /objects/1/template: no template \"ghost\""), std::string::npos);
+    Result good = RunGame("validate --content " + Fixture("content"));
+    EXPECT_EQ(good.status, 0) << good.output;
+    Result shipped = RunGame("validate");  // the game's own content
+    EXPECT_EQ(shipped.status, 0) << shipped.output;
+}
+
+TEST(CommandLine, HeadlessRunPlaysAnInputScript) {
+    std::string content = " --headless --dt 0.02 --seed 7 --content " + Fixture("content");
+    std::string good = WriteScript("good.json", R"({"events": [
+        {"frame": 2, "joystick": [0.0, 1.0]}, {"at": 0.5, "joystick": null}, {"frame": 5, "key": "O"},
+        {"at": 0.3, "click": "super_blow"}, {"frame": 40, "pointer": "down", "pos": [0.5, 0.2]},
+        {"frame": 41, "pointer": "up", "pos": [0.5, 0.2]}]})");
+    Result r = RunGame("--frames 60 --input " + good + content);
+    EXPECT_EQ(r.status, 0) << r.output;
+
+    std::string missing = WriteScript("missing.json", R"({"events": [{"at": 0.1, "click": "win.next"}]})");
+    r = RunGame("--frames 60 --input " + missing + content);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("event 0 {\"at\":0.1,\"click\":\"win.next\"}"), std::string::npos) << r.output;
+
+    std::string broken = WriteScript("broken.json", R"({"events": [{"frame": 1, "swipe": "left"}]})");
+    r = RunGame("--frames 10 --input " + broken + content);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("event 0"), std::string::npos) << r.output;
+}
+
+}  // namespace

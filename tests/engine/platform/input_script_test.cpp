@@ -1,0 +1,123 @@
+// Input scripts: parsing with errors that name the event, and playing through the frame loop so that
+// behaviours see the keys, pointers, joystick holds and clicks in the frames the script gives.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/input.h"
+#include "engine/core/time.h"
+#include "engine/platform/input_script.h"
+#include "engine/scene/scene_manager.h"
+
+namespace {
+using engine::Input;
+using engine::InputScript;
+using engine::InputScriptPlayer;
+using engine::Time;
+
+TEST(InputScript, BrokenScriptsNameTheEvent) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{\"events\": [", "bad JSON"},
+        {"{\"evnts\": []}", "expected {\"events\": [...]}"},
+        {R"({"events": [{"frame": 1, "joystick": [0, 1]}, {"frame": 2, "jump": true}]})",
+         "event 1 {\"frame\":2,\"jump\":true}"},
+        {R"({"events": [{"joystick": [0, 1]}]})", "exactly one of \"frame\" or \"at\""},
+        {R"({"events": [{"frame": -1, "key": "O"}]})", "\"frame\" must be a whole number"},
+        {R"({"events": [{"at": 1, "key": "Banana"}]})", "unknown key \"Banana\""},
+        {R"({"events": [{"at": 1, "joystick": [0, 2]}]})", "joystick axes go from -1 to 1"},
+        {R"({"events": [{"at": 1, "pointer": "down"}]})", "needs \"pos\""},
+        {R"({"events": [{"at": 1, "key": "O", "click": "x"}]})", "exactly one kind"},
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "s.json", s, error)) << c.text;
+        EXPECT_NE(error.find("s.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+// Records what a game behaviour would see of the input each frame.
+struct Seen {
+    std::vector<int> keyDownFrames;
+    std::vector<int> pointerDownFrames;
+    glm::vec2 pointerPos{-1};
+};
+
+class Watcher : public engine::Behaviour {
+  public:
+    Seen* seen = nullptr;
+
+  protected:
+    void Update() override {
+        if (Input::GetKeyDown(engine::Key::O)) seen->keyDownFrames.push_back(Time::frameCount());
+        for (int i = 0; i < Input::pointerCount(); ++i)
+            if (Input::pointer(i).pressedThisFrame) {
+                seen->pointerDownFrames.push_back(Time::frameCount());
+                seen->pointerPos = Input::pointer(i).position;
+            }
+    }
+};
+
+TEST(InputScript, HeadlessRunSeesScriptedInputInItsFrames) {
+    const char* text = R"({"events": [
+        {"frame": 3, "joystick": [0.0, 1.0]},
+        {"at": 0.1, "joystick": null},
+        {"frame": 2, "key": "O"},
+        {"at": 0.06, "click": "super_blow"},
+        {"frame": 4, "pointer": "down", "pos": [0.5, 0.25]},
+        {"at": 0.2, "click": "gone"}]})";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(text, "play.json", script, error)) << error;
+
+    std::vector<std::pair<int, std::optional<glm::vec2>>> holds;
+    std::vector<std::pair<int, std::string>> clicks;
+    InputScriptPlayer player(script, {[&](std::optional<glm::vec2> d) {
+                                          holds.emplace_back(Time::frameCount(), d);
+                                          return true;
+                                      },
+                                      [&](std::string_view w) -> std::string {
+                                          clicks.emplace_back(Time::frameCount(), std::string(w));
+                                          return w == "gone" ? "no widget of that name exists" : "";
+                                      }});
+    Time::Reset();
+    Input::Reset();
+    Seen seen;
+    engine::FrameLoop loop;
+    engine::SceneManager scenes([&](const std::string&, engine::Scene& s, engine::LoadErrors&) {
+        s.CreateObject("watcher")->AddComponent<Watcher>()->seen = &seen;
+        return true;
+    });
+    scenes.Attach(loop);
+    bool ok = true;
+    loop.Add(engine::Phase::Input, "script",
+             [&] { ok = ok && player.Play(Time::frameCount(), Time::unscaledTime()); });
+    ASSERT_TRUE(scenes.LoadNow("test"));
+    for (int i = 0; i < 12 && ok; ++i) loop.RunFrame(0.02f);  // frame k ends at (k + 1) * 0.02 s
+
+    EXPECT_EQ(seen.keyDownFrames, std::vector<int>{2});
+    EXPECT_EQ(seen.pointerDownFrames, std::vector<int>{4});
+    EXPECT_EQ(seen.pointerPos, glm::vec2(640, 180));
+    ASSERT_EQ(holds.size(), 2u);
+    EXPECT_EQ(holds[0].first, 3);
+    EXPECT_EQ(holds[0].second, glm::vec2(0, 1));
+    EXPECT_EQ(holds[1].first, 4);  // 0.1 s is reached at the end of frame 4
+    EXPECT_FALSE(holds[1].second.has_value());
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0], std::make_pair(2, std::string("super_blow")));
+    EXPECT_FALSE(ok);  // the click on a widget that is not there stops the run, naming the event
+    EXPECT_NE(player.error().find("event 5"), std::string::npos) << player.error();
+    EXPECT_NE(player.error().find("gone"), std::string::npos);
+    Time::Reset();
+    Input::Reset();
+}
+
+}  // namespace
