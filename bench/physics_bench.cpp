@@ -97,7 +97,7 @@ void BM_ThousandOverlapsAndThousandLineCasts(benchmark::State& state) {
         float angle = a(rng);
         dirs[i] = glm::vec3(std::cos(angle), 0, std::sin(angle)) * 1.3f;  // a bullet's check segment
     }
-    const LayerMask bodies = (1u << 8) | (1u << 9) | (1u << 12);
+    const LayerMask bodies{(1u << 8) | (1u << 9) | (1u << 12)};
     int found = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)

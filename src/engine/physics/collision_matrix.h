@@ -14,10 +14,10 @@ namespace engine {
 
 class CollisionMatrix {
   public:
-    CollisionMatrix() { rows_.fill(kAllLayers); }
+    CollisionMatrix() { rows_.fill(0xFFFFFFFFu); }
 
     bool Collides(int a, int b) const { return (rows_[a & 31] >> (b & 31)) & 1u; }
-    LayerMask Row(int layer) const { return rows_[layer & 31]; }
+    LayerMask Row(int layer) const { return {rows_[layer & 31]}; }
     void Set(int a, int b, bool collide);
 
     // Reads a list of layer pairs that do not collide, e.g. [["Eye", "Eye"], [12, 14]]; layers are
@@ -27,7 +27,7 @@ class CollisionMatrix {
                                                        const LayerLookup& layerByName, CollisionMatrix& out);
 
   private:
-    std::array<LayerMask, kLayerCount> rows_;
+    std::array<std::uint32_t, kLayerCount> rows_;
 };
 
 }  // namespace engine

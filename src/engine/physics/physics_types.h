@@ -6,11 +6,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-namespace engine {
+#include "engine/core/layer_mask.h"
 
-inline constexpr int kLayerCount = 32;
-using LayerMask = std::uint32_t;
-inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
+namespace engine {
 
 // A collider's handle; the default value is no collider. A handle of a removed collider never
 // matches a later one (the generation moves on).

@@ -109,7 +109,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDbvt solids, triggers;
     // colliders per layer in each tree, so a query skips a tree that holds none of its layers
     std::array<std::array<int, kLayerCount>, 2> layerCounts{};
-    std::array<LayerMask, 2> layersPresent{};
+    std::array<std::uint32_t, 2> layersPresent{};
     mutable btNodeStack stack;
 
     std::vector<Collider> colliders;
@@ -354,7 +354,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
     }
     bool TreeHas(bool triggerTree, LayerMask mask) const {
-        return (layersPresent[triggerTree ? 1 : 0] & mask) != 0;
+        return (layersPresent[triggerTree ? 1 : 0] & mask.value) != 0;
     }
 
     bool Passes(QueryTriggers triggers) const {
@@ -584,7 +584,7 @@ struct LeafCollector : btDbvt::ICollide {
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers,
                                 std::span<ColliderId> out) const {
     const Impl& m = *impl_;
-    if (out.empty() || radius < 0.0f || mask == 0) return 0;
+    if (out.empty() || radius < 0.0f || mask.value == 0) return 0;
     m.scratch.clear();
     LeafCollector cb;
     cb.out = &m.scratch;
@@ -595,7 +595,7 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask
     int n = 0;
     for (std::uint32_t slot : m.scratch) {
         const Impl::Collider& c = m.colliders[slot];
-        if (!((mask >> c.layer) & 1u) || !ShapeOverlapsSphere(c.world, center, radius)) continue;
+        if (!mask.Contains(c.layer) || !ShapeOverlapsSphere(c.world, center, radius)) continue;
         out[n++] = m.IdOf(slot);
         if (n == static_cast<int>(out.size())) break;
     }
@@ -607,7 +607,7 @@ std::optional<LineHit> PhysicsWorld::LineCast(const glm::vec3& from, const glm::
     const Impl& m = *impl_;
     glm::vec3 d = to - from;
     float length = glm::length(d);
-    if (length <= 1e-6f || mask == 0) return std::nullopt;
+    if (length <= 1e-6f || mask.value == 0) return std::nullopt;
     glm::vec3 dir = d / length;
     btVector3 inverse;
     unsigned int signs[3];
@@ -629,27 +629,13 @@ std::optional<LineHit> PhysicsWorld::LineCast(const glm::vec3& from, const glm::
     float bestT = 2.0f;
     for (std::uint32_t slot : m.scratch) {
         const Impl::Collider& c = m.colliders[slot];
-        if (!((mask >> c.layer) & 1u)) continue;
+        if (!mask.Contains(c.layer)) continue;
         auto hit = SegmentEntersShape(c.world, from, to);
         if (!hit || hit->t >= bestT) continue;
         bestT = hit->t;
         best = LineHit{m.IdOf(slot), c.user, from + d * hit->t, hit->normal, length * hit->t};
     }
     return best;
-}
-
-int FixedStepClock::Advance(float scaledDelta) {
-    if (step_ <= 0.0f || scaledDelta <= 0.0f) return 0;
-    accumulator_ += scaledDelta;
-    int steps = static_cast<int>(accumulator_ / step_);
-    // a hair below a whole step counts as one, or 0.02 * 50 frames would lose steps to rounding
-    if (accumulator_ - static_cast<float>(steps) * step_ > step_ * 0.9999f) ++steps;
-    if (steps > maxSteps_) {
-        accumulator_ = 0.0f;
-        return maxSteps_;
-    }
-    accumulator_ = std::max(0.0f, accumulator_ - static_cast<float>(steps) * step_);
-    return steps;
 }
 
 }  // namespace engine

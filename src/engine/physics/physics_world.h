@@ -13,9 +13,8 @@
 
 namespace engine {
 
+// The step length and the per-frame cap are the frame loop's (Time::fixedDeltaTime).
 struct PhysicsSettings {
-    float fixedStep = 0.02f;
-    int maxStepsPerFrame = 8;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
     CollisionMatrix matrix;
@@ -77,21 +76,6 @@ class PhysicsWorld {
 
   private:
     std::unique_ptr<Impl> impl_;
-};
-
-// Turns frame time into fixed steps: scaled time accumulates, each step spends `fixedStep`, and
-// a long frame runs at most `maxSteps` (the rest is dropped, so a stall does not snowball).
-class FixedStepClock {
-  public:
-    FixedStepClock(float fixedStep, int maxSteps) : step_(fixedStep), maxSteps_(maxSteps) {}
-    // Number of steps to run for a frame whose scaled delta (time scale applied) is `scaledDelta`.
-    int Advance(float scaledDelta);
-    float step() const { return step_; }
-
-  private:
-    float step_;
-    int maxSteps_;
-    float accumulator_ = 0.0f;
 };
 
 }  // namespace engine

@@ -143,7 +143,7 @@ TEST(PhysicsLayers, LayerChangeTakesEffectAtTheNextStep) {
     w.SetLayer(prop, 12);
     EXPECT_EQ(w.Layer(prop), 12);
     std::array<ColliderId, 4> buf;
-    EXPECT_EQ(w.OverlapSphere({1, 0, 0}, 1, 1u << 13, QueryTriggers::Ignore, buf), 0)
+    EXPECT_EQ(w.OverlapSphere({1, 0, 0}, 1, LayerMask::Of(13), QueryTriggers::Ignore, buf), 0)
         << "queries see it at once";
     EXPECT_TRUE(w.Events().empty()) << "contacts wait for the step";
     w.Step(kDt);
@@ -167,17 +167,17 @@ TEST(PhysicsQueries, OverlapSphereHonoursMaskTriggersAndTheBufferSize) {
 
     std::array<ColliderId, 32> big;
     std::array<ColliderId, 4> small;
-    EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, 1u << 1, QueryTriggers::Default, big), 11);
-    EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, 1u << 1, QueryTriggers::Ignore, big), 10);
-    EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, 1u << 1, QueryTriggers::Default, small), 4);
-    EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, 0, QueryTriggers::Default, big), 0);
+    EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, LayerMask::Of(1), QueryTriggers::Default, big), 11);
+    EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, LayerMask::Of(1), QueryTriggers::Ignore, big), 10);
+    EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, LayerMask::Of(1), QueryTriggers::Default, small), 4);
+    EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, LayerMask{}, QueryTriggers::Default, big), 0);
 
     PhysicsSettings s;
     s.queriesHitTriggers = false;
     PhysicsWorld quiet(s);
     quiet.AddCollider(Sphere({0, 0, 0}, 3, 1, true));
-    EXPECT_EQ(quiet.OverlapSphere({0, 0, 0}, 1, kAllLayers, QueryTriggers::Default, big), 0);
-    EXPECT_EQ(quiet.OverlapSphere({0, 0, 0}, 1, kAllLayers, QueryTriggers::Collide, big), 1);
+    EXPECT_EQ(quiet.OverlapSphere({0, 0, 0}, 1, LayerMask::Everything(), QueryTriggers::Default, big), 0);
+    EXPECT_EQ(quiet.OverlapSphere({0, 0, 0}, 1, LayerMask::Everything(), QueryTriggers::Collide, big), 1);
 }
 
 TEST(PhysicsQueries, LineCastReturnsTheFirstColliderFromTheStart) {
@@ -187,22 +187,24 @@ TEST(PhysicsQueries, LineCastReturnsTheFirstColliderFromTheStart) {
     ColliderId far = w.AddCollider(Sphere({6, 0, 0}, 0.5f, 1));
     w.AddCollider(Sphere({4, 0, 0}, 0.5f, 2));  // another layer
 
-    auto solid = w.LineCast({0, 0, 0}, {8, 0, 0}, 1u << 1, QueryTriggers::Ignore);
+    auto solid = w.LineCast({0, 0, 0}, {8, 0, 0}, LayerMask::Of(1), QueryTriggers::Ignore);
     ASSERT_TRUE(solid);
     EXPECT_EQ(solid->collider, near);
     EXPECT_NEAR(solid->distance, 1.5f, 1e-4f);
     EXPECT_NEAR(solid->point.x, 1.5f, 1e-4f);
 
-    auto withTriggers = w.LineCast({0, 0, 0}, {8, 0, 0}, 1u << 1, QueryTriggers::Collide);
+    auto withTriggers = w.LineCast({0, 0, 0}, {8, 0, 0}, LayerMask::Of(1), QueryTriggers::Collide);
     ASSERT_TRUE(withTriggers);
     EXPECT_EQ(withTriggers->collider, trigger);
 
-    auto back = w.LineCast({8, 0, 0}, {0, 0, 0}, (1u << 1) | (1u << 2), QueryTriggers::Ignore);
+    auto back = w.LineCast({8, 0, 0}, {0, 0, 0}, LayerMask{LayerMask::Of(1).value | LayerMask::Of(2).value},
+                           QueryTriggers::Ignore);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->collider, far);
 
-    EXPECT_FALSE(w.LineCast({0, 3, 0}, {8, 3, 0}, kAllLayers, QueryTriggers::Collide));
-    EXPECT_FALSE(w.LineCast({2, 0, 0}, {2, 0, 0}, kAllLayers, QueryTriggers::Collide)) << "empty segment";
+    EXPECT_FALSE(w.LineCast({0, 3, 0}, {8, 3, 0}, LayerMask::Everything(), QueryTriggers::Collide));
+    EXPECT_FALSE(w.LineCast({2, 0, 0}, {2, 0, 0}, LayerMask::Everything(), QueryTriggers::Collide))
+        << "empty segment";
 }
 
 TEST(PhysicsBodies, BodyFallsComesToRestAndAnImpulseThrowsIt) {
@@ -255,34 +257,6 @@ TEST(PhysicsBodies, BodyEntersATriggerAsItFalls) {
         w.ClearEvents();
     }
     EXPECT_EQ(enters, 1);
-}
-
-struct ClockCase {
-    const char* name;
-    std::vector<float> frames;
-    std::vector<int> steps;
-};
-
-TEST(FixedStepClock, RunsWholeStepsOfScaledTimeUpToTheCap) {
-    const ClockCase cases[] = {
-        {"short frames gather", {0.008f, 0.008f, 0.008f, 0.008f}, {0, 0, 1, 0}},
-        {"exact steps", {0.02f, 0.02f, 0.04f}, {1, 1, 2}},
-        {"half time scale", {0.01f, 0.01f, 0.01f}, {0, 1, 0}},
-        {"long frame capped, rest dropped", {1.0f, 0.02f}, {8, 1}},
-        {"paused", {0.0f, 0.0f}, {0, 0}},
-    };
-    for (const auto& c : cases) {
-        FixedStepClock clock(0.02f, 8);
-        for (std::size_t i = 0; i < c.frames.size(); ++i)
-            EXPECT_EQ(clock.Advance(c.frames[i]), c.steps[i]) << c.name << " frame " << i;
-    }
-}
-
-TEST(FixedStepClock, FiftyFramesOfAFiftiethRunFiftySteps) {
-    FixedStepClock clock(0.02f, 8);
-    int steps = 0;
-    for (int i = 0; i < 50; ++i) steps += clock.Advance(0.02f);
-    EXPECT_EQ(steps, 50);
 }
 
 }  // namespace

@@ -1,0 +1,340 @@
+#include "engine/nav/nav_crowd.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/nav/nav_mesh_impl.h"
+
+namespace engine {
+namespace {
+
+// Closer than this to its destination an agent has arrived, whatever its stopping distance.
+constexpr float kArrived = 0.05f;
+// Slower than this an agent keeps its facing.
+constexpr float kTurnSpeed = 0.1f;
+
+glm::vec3 V(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
+    float d = std::min(1.0f, std::abs(glm::dot(from, to)));
+    float angle = glm::degrees(2.0f * std::acos(d));
+    if (angle <= maxDegrees || angle < 1e-4f) return to;
+    return glm::slerp(from, to, maxDegrees / angle);
+}
+
+}  // namespace
+
+struct NavCrowd::Impl {
+    struct Agent {
+        std::uint32_t generation = 0;
+        bool alive = false;
+        int crowdIndex = -1;  // -1: off the mesh
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        NavAgentParams params;
+        bool hasDestination = false;
+        bool arrived = false;
+        bool stopped = false;
+        glm::vec3 destination{0.0f};
+        dtPolyRef destinationRef = 0;
+    };
+
+    const NavMesh::Impl& mesh;
+    NavCrowdSettings settings;
+    dtCrowd* crowd = nullptr;
+    std::vector<Agent> agents;
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<std::uint32_t> slotOfCrowdIndex;
+    std::size_t liveCount = 0;
+
+    Impl(const NavMesh::Impl& m, const NavCrowdSettings& s) : mesh(m), settings(s) {
+        crowd = dtAllocCrowd();
+        crowd->init(s.maxAgents, s.maxAgentRadius, m.mesh);
+        // A coarse adaptive sampling: crowds of clones and enemies stay readable with it and it
+        // costs a fraction of Detour's default pattern.
+        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = 7;
+        p.adaptiveRings = 1;
+        p.adaptiveDepth = 1;
+        crowd->setObstacleAvoidanceParams(0, &p);
+        slotOfCrowdIndex.assign(static_cast<std::size_t>(s.maxAgents), 0);
+    }
+    ~Impl() { dtFreeCrowd(crowd); }
+
+    Agent* Get(NavAgentId id) {
+        if (id.index >= agents.size()) return nullptr;
+        Agent& a = agents[id.index];
+        return a.alive && a.generation == id.generation ? &a : nullptr;
+    }
+    const Agent* Get(NavAgentId id) const { return const_cast<Impl*>(this)->Get(id); }
+
+    dtCrowdAgentParams CrowdParams(const NavAgentParams& p) const {
+        dtCrowdAgentParams c{};
+        c.radius = p.radius;
+        c.height = p.height;
+        c.maxAcceleration = p.acceleration;
+        c.maxSpeed = p.speed;
+        c.collisionQueryRange = p.radius * 6.0f;
+        c.pathOptimizationRange = p.radius * 30.0f;
+        c.separationWeight = 2.0f;
+        // no per-frame visibility raycast: the corridor's corners are already string-pulled
+        c.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                        DT_CROWD_OPTIMIZE_TOPO;
+        c.obstacleAvoidanceType = 0;
+        c.queryFilterType = 0;
+        return c;
+    }
+
+    bool Join(Agent& a, std::uint32_t slot, const glm::vec3& position) {
+        dtPolyRef ref = 0;
+        float nearest[3];
+        mesh.query->findNearestPoly(&position.x, &settings.queryExtents.x, &mesh.filter, &ref, nearest);
+        if (!ref) return false;
+        dtCrowdAgentParams p = CrowdParams(a.params);
+        int idx = crowd->addAgent(nearest, &p);
+        if (idx < 0) {
+            Log::Error("NavMeshAgent| the crowd is full (" + std::to_string(settings.maxAgents) + " agents)");
+            return false;
+        }
+        a.crowdIndex = idx;
+        a.position = V(nearest);
+        slotOfCrowdIndex[static_cast<std::size_t>(idx)] = slot;
+        return true;
+    }
+
+    void Leave(Agent& a) {
+        if (a.crowdIndex < 0) return;
+        crowd->removeAgent(a.crowdIndex);
+        a.crowdIndex = -1;
+    }
+
+    void Request(Agent& a) {
+        if (a.crowdIndex < 0 || !a.hasDestination || a.stopped || a.arrived) return;
+        dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex);
+        // a target that moved a little slides the end of the path along the mesh: following a
+        // walking target then costs no path search
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan &&
+            dtVdist(ag->targetPos, &a.destination.x) < settings.retargetSlide &&
+            ag->corridor.moveTargetPosition(&a.destination.x, mesh.query, &mesh.filter) &&
+            dtVdist(ag->corridor.getTarget(), &a.destination.x) < 0.1f) {
+            dtVcopy(ag->targetPos, ag->corridor.getTarget());
+            ag->targetRef = ag->corridor.getLastPoly();
+            return;
+        }
+        crowd->requestMoveTarget(a.crowdIndex, a.destinationRef, &a.destination.x);
+    }
+
+    float Remaining(const Agent& a) const {
+        if (!a.hasDestination || a.arrived) return 0.0f;
+        if (a.crowdIndex < 0) return glm::distance(a.position, a.destination);
+        const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
+        glm::vec3 at = V(ag->npos);
+        float d = 0.0f;
+        bool reachesEnd = false;
+        for (int i = 0; i < ag->ncorners; ++i) {
+            glm::vec3 c = V(&ag->cornerVerts[i * 3]);
+            d += glm::distance(at, c);
+            at = c;
+            reachesEnd = (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) != 0;
+        }
+        if (!reachesEnd) d += glm::distance(at, a.destination);
+        return d;
+    }
+};
+
+NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
+    : impl_(std::make_unique<Impl>(mesh.impl(), settings)) {}
+NavCrowd::~NavCrowd() = default;
+
+NavAgentId NavCrowd::Add(const glm::vec3& position, const glm::quat& rotation, const NavAgentParams& params) {
+    Impl& m = *impl_;
+    std::uint32_t slot;
+    if (!m.freeSlots.empty()) {
+        slot = m.freeSlots.back();
+        m.freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(m.agents.size());
+        m.agents.emplace_back();
+    }
+    Impl::Agent& a = m.agents[slot];
+    std::uint32_t generation = a.generation + 1 == 0 ? 1 : a.generation + 1;
+    a = Impl::Agent{};
+    a.generation = generation;
+    a.alive = true;
+    a.position = position;
+    a.rotation = rotation;
+    a.params = params;
+    ++m.liveCount;
+    if (!m.Join(a, slot, position)) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "NavMeshAgent| agent at (%.2f, %.2f, %.2f) is not on the navigation mesh; it stays put",
+                      position.x, position.y, position.z);
+        Log::Error(line);
+    }
+    return {slot, a.generation};
+}
+
+void NavCrowd::Remove(NavAgentId id) {
+    Impl& m = *impl_;
+    Impl::Agent* a = m.Get(id);
+    if (!a) return;
+    m.Leave(*a);
+    a->alive = false;
+    --m.liveCount;
+    m.freeSlots.push_back(id.index);
+}
+
+bool NavCrowd::Contains(NavAgentId id) const {
+    return impl_->Get(id) != nullptr;
+}
+bool NavCrowd::IsOnMesh(NavAgentId id) const {
+    auto* a = impl_->Get(id);
+    return a && a->crowdIndex >= 0;
+}
+std::size_t NavCrowd::AgentCount() const {
+    return impl_->liveCount;
+}
+
+void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
+    Impl::Agent* a = impl_->Get(id);
+    if (!a) return;
+    a->params = params;
+    if (a->crowdIndex >= 0) {
+        dtCrowdAgentParams p = impl_->CrowdParams(params);
+        impl_->crowd->updateAgentParameters(a->crowdIndex, &p);
+    }
+}
+
+bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& point) {
+    Impl& m = *impl_;
+    Impl::Agent* a = m.Get(id);
+    if (!a || a->crowdIndex < 0) return false;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    m.mesh.query->findNearestPoly(&point.x, &m.settings.queryExtents.x, &m.mesh.filter, &ref, nearest);
+    if (!ref) return false;
+    a->hasDestination = true;
+    a->arrived = false;
+    a->destination = V(nearest);
+    a->destinationRef = ref;
+    m.Request(*a);
+    return true;
+}
+
+std::optional<glm::vec3> NavCrowd::Destination(NavAgentId id) const {
+    auto* a = impl_->Get(id);
+    if (!a || !a->hasDestination) return std::nullopt;
+    return a->destination;
+}
+
+void NavCrowd::SetStopped(NavAgentId id, bool stopped) {
+    Impl& m = *impl_;
+    Impl::Agent* a = m.Get(id);
+    if (!a || a->stopped == stopped) return;
+    a->stopped = stopped;
+    if (a->crowdIndex < 0) return;
+    if (stopped) {
+        m.crowd->resetMoveTarget(a->crowdIndex);
+    } else {
+        m.Request(*a);
+    }
+}
+
+bool NavCrowd::IsStopped(NavAgentId id) const {
+    auto* a = impl_->Get(id);
+    return a && a->stopped;
+}
+
+void NavCrowd::Move(NavAgentId id, const glm::vec3& offset) {
+    Impl& m = *impl_;
+    Impl::Agent* a = m.Get(id);
+    if (!a || a->crowdIndex < 0) return;
+    dtCrowdAgent* ag = m.crowd->getEditableAgent(a->crowdIndex);
+    float target[3] = {ag->npos[0] + offset.x, ag->npos[1] + offset.y, ag->npos[2] + offset.z};
+    ag->corridor.movePosition(target, m.mesh.query, &m.mesh.filter);
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    a->position = V(ag->npos);
+}
+
+bool NavCrowd::Warp(NavAgentId id, const glm::vec3& position) {
+    Impl& m = *impl_;
+    Impl::Agent* a = m.Get(id);
+    if (!a) return false;
+    m.Leave(*a);
+    a->position = position;
+    if (!m.Join(*a, id.index, position)) return false;
+    m.Request(*a);
+    return true;
+}
+
+glm::vec3 NavCrowd::Position(NavAgentId id) const {
+    auto* a = impl_->Get(id);
+    return a ? a->position : glm::vec3(0.0f);
+}
+glm::quat NavCrowd::Rotation(NavAgentId id) const {
+    auto* a = impl_->Get(id);
+    return a ? a->rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+glm::vec3 NavCrowd::Velocity(NavAgentId id) const {
+    auto* a = impl_->Get(id);
+    if (!a || a->crowdIndex < 0) return glm::vec3(0.0f);
+    return V(impl_->crowd->getAgent(a->crowdIndex)->vel);
+}
+bool NavCrowd::HasPath(NavAgentId id) const {
+    auto* a = impl_->Get(id);
+    return a && a->hasDestination && !a->arrived;
+}
+float NavCrowd::RemainingDistance(NavAgentId id) const {
+    auto* a = impl_->Get(id);
+    return a ? impl_->Remaining(*a) : 0.0f;
+}
+
+void NavCrowd::Update(float dt) {
+    Impl& m = *impl_;
+    if (dt <= 0.0f) return;
+    m.crowd->update(dt, nullptr);
+    const int n = m.crowd->getAgentCount();
+    for (int i = 0; i < n; ++i) {
+        const dtCrowdAgent* ag = m.crowd->getAgent(i);
+        if (!ag->active) continue;
+        Impl::Agent& a = m.agents[m.slotOfCrowdIndex[static_cast<std::size_t>(i)]];
+        a.position = V(ag->npos);
+        if (a.hasDestination && !a.arrived && !a.stopped &&
+            m.Remaining(a) <= std::max(a.params.stoppingDistance, kArrived)) {
+            a.arrived = true;
+            m.crowd->resetMoveTarget(i);
+        }
+        glm::vec2 flat(ag->vel[0], ag->vel[2]);
+        if (glm::dot(flat, flat) > kTurnSpeed * kTurnSpeed) {
+            glm::quat facing = glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0));
+            a.rotation = RotateTowards(a.rotation, facing, a.params.angularSpeed * dt);
+        }
+    }
+}
+
+void NavCrowd::DebugPaths(std::vector<glm::vec3>& out) const {
+    const Impl& m = *impl_;
+    const int n = m.crowd->getAgentCount();
+    for (int i = 0; i < n; ++i) {
+        const dtCrowdAgent* ag = m.crowd->getAgent(i);
+        if (!ag->active || ag->targetState == DT_CROWDAGENT_TARGET_NONE) continue;
+        glm::vec3 at = V(ag->npos);
+        for (int c = 0; c < ag->ncorners; ++c) {
+            glm::vec3 next = V(&ag->cornerVerts[c * 3]);
+            out.push_back(at);
+            out.push_back(next);
+            at = next;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/nav/nav_mesh_impl.h"
+
+namespace engine {
+namespace {
+
+// Recast objects of one build, freed whatever way the build ends.
+struct RecastBuild {
+    rcContext ctx{false};
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* chf = nullptr;
+    rcContourSet* cset = nullptr;
+    rcPolyMesh* pmesh = nullptr;
+    rcPolyMeshDetail* dmesh = nullptr;
+    ~RecastBuild() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(cset);
+        rcFreePolyMesh(pmesh);
+        rcFreePolyMeshDetail(dmesh);
+    }
+};
+
+bool Fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    Log::Error("NavMesh| build failed: " + why);
+    return false;
+}
+
+}  // namespace
+
+NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
+NavMesh::~NavMesh() = default;
+
+const NavBuildSettings& NavMesh::settings() const {
+    return impl_->settings;
+}
+const NavBuildStats& NavMesh::stats() const {
+    return impl_->stats;
+}
+
+std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& g, const NavBuildSettings& s, std::string* error) {
+    auto started = std::chrono::steady_clock::now();
+    if (g.triangleCount() == 0 || g.indices.size() != g.triangleCount() * 3) {
+        Fail(error, "no walkable static geometry");
+        return nullptr;
+    }
+    const float* verts = &g.vertices[0].x;
+    const int nverts = static_cast<int>(g.vertices.size());
+    const int ntris = static_cast<int>(g.triangleCount());
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
+    cfg.maxSimplificationError = s.edgeMaxError;
+    cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
+    cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * s.detailSampleDistance;
+    cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    RecastBuild b;
+    std::vector<unsigned char> areas(g.triangleCount(), RC_NULL_AREA);
+    b.solid = rcAllocHeightfield();
+    if (!b.solid ||
+        !rcCreateHeightfield(&b.ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        Fail(error, "out of memory for the height field");
+        return nullptr;
+    }
+    rcMarkWalkableTriangles(&b.ctx, cfg.walkableSlopeAngle, verts, nverts, g.indices.data(), ntris,
+                            areas.data());
+    // obstacles are rasterised (they block) but never walked on
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        if (!g.walkable[i]) areas[i] = RC_NULL_AREA;
+    if (!rcRasterizeTriangles(&b.ctx, verts, nverts, g.indices.data(), areas.data(), ntris, *b.solid,
+                              cfg.walkableClimb)) {
+        Fail(error, "rasterising the geometry failed");
+        return nullptr;
+    }
+    rcFilterLowHangingWalkableObstacles(&b.ctx, cfg.walkableClimb, *b.solid);
+    rcFilterLedgeSpans(&b.ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid);
+    rcFilterWalkableLowHeightSpans(&b.ctx, cfg.walkableHeight, *b.solid);
+
+    b.chf = rcAllocCompactHeightfield();
+    if (!b.chf ||
+        !rcBuildCompactHeightfield(&b.ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf) ||
+        !rcErodeWalkableArea(&b.ctx, cfg.walkableRadius, *b.chf)) {
+        Fail(error, "compacting the height field failed");
+        return nullptr;
+    }
+    // monotone partitioning: no distance field, a fraction of the watershed's time, and the
+    // long thin polygons it can make do not matter on open game levels
+    if (!rcBuildRegionsMonotone(&b.ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        Fail(error, "building regions failed");
+        return nullptr;
+    }
+    b.cset = rcAllocContourSet();
+    if (!b.cset || !rcBuildContours(&b.ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.cset)) {
+        Fail(error, "building contours failed");
+        return nullptr;
+    }
+    b.pmesh = rcAllocPolyMesh();
+    if (!b.pmesh || !rcBuildPolyMesh(&b.ctx, *b.cset, cfg.maxVertsPerPoly, *b.pmesh)) {
+        Fail(error, "building polygons failed");
+        return nullptr;
+    }
+    b.dmesh = rcAllocPolyMeshDetail();
+    if (!b.dmesh || !rcBuildPolyMeshDetail(&b.ctx, *b.pmesh, *b.chf, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *b.dmesh)) {
+        Fail(error, "building the detail mesh failed");
+        return nullptr;
+    }
+    if (b.pmesh->npolys == 0) {
+        Fail(error, "no walkable surface (check the agent settings and the geometry's walkable marks)");
+        return nullptr;
+    }
+    for (int i = 0; i < b.pmesh->npolys; ++i) b.pmesh->flags[i] = kNavWalkFlag;
+
+    dtNavMeshCreateParams p{};
+    p.verts = b.pmesh->verts;
+    p.vertCount = b.pmesh->nverts;
+    p.polys = b.pmesh->polys;
+    p.polyAreas = b.pmesh->areas;
+    p.polyFlags = b.pmesh->flags;
+    p.polyCount = b.pmesh->npolys;
+    p.nvp = b.pmesh->nvp;
+    p.detailMeshes = b.dmesh->meshes;
+    p.detailVerts = b.dmesh->verts;
+    p.detailVertsCount = b.dmesh->nverts;
+    p.detailTris = b.dmesh->tris;
+    p.detailTriCount = b.dmesh->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.agentMaxClimb;
+    rcVcopy(p.bmin, b.pmesh->bmin);
+    rcVcopy(p.bmax, b.pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&p, &data, &dataSize)) {
+        Fail(error, "the mesh is too large for one tile");
+        return nullptr;
+    }
+
+    std::unique_ptr<NavMesh> nav(new NavMesh());
+    Impl& m = *nav->impl_;
+    m.settings = s;
+    m.mesh = dtAllocNavMesh();
+    if (!m.mesh || dtStatusFailed(m.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        Fail(error, "Detour refused the mesh data");
+        return nullptr;
+    }
+    m.query = dtAllocNavMeshQuery();
+    if (!m.query || dtStatusFailed(m.query->init(m.mesh, 2048))) {
+        Fail(error, "Detour query set-up failed");
+        return nullptr;
+    }
+    m.filter.setIncludeFlags(kNavWalkFlag);
+    m.stats.polygons = b.pmesh->npolys;
+    m.stats.milliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "NavMesh| built %d polygons from %d triangles in %.1f ms",
+                  m.stats.polygons, ntris, m.stats.milliseconds);
+    Log::Info(line);
+    return nav;
+}
+
+std::optional<glm::vec3> NavMesh::Nearest(const glm::vec3& point, const glm::vec3& extents) const {
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(impl_->query->findNearestPoly(&point.x, &extents.x, &impl_->filter, &ref, nearest)) ||
+        !ref)
+        return std::nullopt;
+    return glm::vec3(nearest[0], nearest[1], nearest[2]);
+}
+
+bool NavMesh::Reachable(const glm::vec3& from, const glm::vec3& to, const glm::vec3& extents) const {
+    dtPolyRef a = 0, b = 0;
+    float pa[3], pb[3];
+    const Impl& m = *impl_;
+    m.query->findNearestPoly(&from.x, &extents.x, &m.filter, &a, pa);
+    m.query->findNearestPoly(&to.x, &extents.x, &m.filter, &b, pb);
+    if (!a || !b) return false;
+    dtPolyRef path[256];
+    int n = 0;
+    if (dtStatusFailed(m.query->findPath(a, b, pa, pb, &m.filter, path, &n, 256)) || n == 0) return false;
+    return path[n - 1] == b;
+}
+
+void NavMesh::DebugTriangles(std::vector<glm::vec3>& out) const {
+    const dtNavMesh& mesh = *impl_->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            const dtPolyDetail& pd = tile->detailMeshes[i];
+            for (int j = 0; j < pd.triCount; ++j) {
+                const unsigned char* tri = &tile->detailTris[(pd.triBase + j) * 4];
+                for (int k = 0; k < 3; ++k) {
+                    const float* v = tri[k] < poly.vertCount
+                                         ? &tile->verts[poly.verts[tri[k]] * 3]
+                                         : &tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3];
+                    out.emplace_back(v[0], v[1], v[2]);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+// Navigation mesh building and crowd agents.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/nav/nav_crowd.h"
+#include "engine/nav/nav_mesh.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDt = 1.0f / 30.0f;
+const glm::quat kId(1, 0, 0, 0);
+
+// A 20 m square floor with a 4 m wall block in the middle.
+NavGeometry Level() {
+    NavGeometry g;
+    g.AddBox({0, -0.5f, 0}, kId, {20, 1, 20}, true);
+    g.AddBox({0, 1, 0}, kId, {4, 2, 4}, false);
+    return g;
+}
+
+bool InsideBlock(glm::vec3 p) {
+    return std::abs(p.x) < 2.0f && std::abs(p.z) < 2.0f;
+}
+
+struct NavTest : ::testing::Test {
+    std::unique_ptr<NavMesh> mesh;
+    void SetUp() override {
+        LogCapture log;
+        mesh = NavMesh::Build(Level(), {});
+        ASSERT_TRUE(mesh);
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "NavMesh| built")) << "the build is logged with its time";
+    }
+    // Runs the crowd until the agent has no path left (or time runs out); returns the seconds taken.
+    float Walk(NavCrowd& crowd, NavAgentId a, float seconds, bool* everInBlock = nullptr) {
+        float t = 0;
+        for (; t < seconds && crowd.HasPath(a); t += kDt) {
+            crowd.Update(kDt);
+            if (everInBlock && InsideBlock(crowd.Position(a))) *everInBlock = true;
+        }
+        return t;
+    }
+};
+
+TEST_F(NavTest, AgentWalksAroundTheBlockReachesThePointAndStops) {
+    NavCrowd crowd(*mesh);
+    NavAgentId a = crowd.Add({-6, 0, 0}, kId, {});
+    ASSERT_TRUE(crowd.IsOnMesh(a));
+    ASSERT_TRUE(crowd.SetDestination(a, {6, 0, 0}));
+    bool inBlock = false;
+    float t = Walk(crowd, a, 20, &inBlock);
+    EXPECT_LT(t, 20) << "arrived";
+    EXPECT_FALSE(inBlock);
+    EXPECT_LT(glm::distance(crowd.Position(a), glm::vec3(6, 0, 0)), 0.2f);
+    for (int i = 0; i < 60; ++i) crowd.Update(kDt);
+    EXPECT_LT(glm::length(crowd.Velocity(a)), 0.05f) << "and stands";
+    EXPECT_LT(glm::distance(crowd.Position(a), glm::vec3(6, 0, 0)), 0.2f);
+}
+
+TEST_F(NavTest, StoppingDistanceEndsTheWalkEarlier) {
+    NavCrowd crowd(*mesh);
+    NavAgentParams p;
+    p.stoppingDistance = 2;
+    NavAgentId a = crowd.Add({-6, 0, 6}, kId, p);
+    ASSERT_TRUE(crowd.SetDestination(a, {6, 0, 6}));
+    Walk(crowd, a, 20);
+    EXPECT_FALSE(crowd.HasPath(a));
+    EXPECT_NEAR(crowd.Position(a).x, 4.0f, 0.5f);
+}
+
+TEST_F(NavTest, DestinationIsAcceptedOnlyWithMeshWithinTheQueryExtents) {
+    NavCrowd crowd(*mesh);
+    NavAgentId a = crowd.Add({-6, 0, 0}, kId, {});
+    EXPECT_TRUE(crowd.SetDestination(a, {5, 1.5f, 5})) << "a little above the floor";
+    EXPECT_FALSE(crowd.SetDestination(a, {60, 0, 0})) << "far off the mesh";
+    EXPECT_FALSE(crowd.SetDestination(a, {5, 30, 5})) << "far above it";
+    ASSERT_TRUE(crowd.Destination(a));
+    EXPECT_NEAR(crowd.Destination(a)->x, 5.0f, 1e-3f) << "a refused point keeps the old destination";
+}
+
+TEST_F(NavTest, StoppedAgentHaltsKeepsItsDestinationAndWalksOnWhenReleased) {
+    NavCrowd crowd(*mesh);
+    NavAgentId a = crowd.Add({-6, 0, 6}, kId, {});
+    ASSERT_TRUE(crowd.SetDestination(a, {6, 0, 6}));
+    for (int i = 0; i < 15; ++i) crowd.Update(kDt);
+    crowd.SetStopped(a, true);
+    for (int i = 0; i < 60; ++i) crowd.Update(kDt);
+    glm::vec3 held = crowd.Position(a);
+    for (int i = 0; i < 30; ++i) crowd.Update(kDt);
+    EXPECT_LT(glm::distance(held, crowd.Position(a)), 1e-3f);
+    EXPECT_TRUE(crowd.HasPath(a));
+    crowd.SetStopped(a, false);
+    Walk(crowd, a, 20);
+    EXPECT_LT(glm::distance(crowd.Position(a), glm::vec3(6, 0, 6)), 0.2f);
+}
+
+TEST_F(NavTest, MoveSlidesAlongTheMeshAndNeverLeavesIt) {
+    NavCrowd crowd(*mesh);
+    NavAgentId a = crowd.Add({-6, 0, 0.5f}, kId, {});
+    // push straight into the block, then off the floor's edge
+    for (int i = 0; i < 100; ++i) {
+        crowd.Move(a, {0.1f, 0, 0.02f});
+        ASSERT_FALSE(InsideBlock(crowd.Position(a))) << "step " << i;
+    }
+    EXPECT_GT(crowd.Position(a).z, 0.5f) << "slid along the wall";
+    for (int i = 0; i < 200; ++i) crowd.Move(a, {0, 0, 0.1f});
+    EXPECT_LT(crowd.Position(a).z, 10.0f);
+    EXPECT_NEAR(crowd.Position(a).y, 0.0f, 0.15f) << "on the surface";
+    EXPECT_TRUE(crowd.SetDestination(a, {-6, 0, -6})) << "still a working agent";
+}
+
+TEST_F(NavTest, AgentOffTheMeshIsReportedOnceAndStaysPut) {
+    LogCapture log;
+    NavCrowd crowd(*mesh);
+    NavAgentId a = crowd.Add({50, 0, 50}, kId, {});
+    EXPECT_FALSE(crowd.IsOnMesh(a));
+    EXPECT_FALSE(crowd.SetDestination(a, {0, 0, 6}));
+    crowd.Move(a, {1, 0, 0});
+    for (int i = 0; i < 30; ++i) crowd.Update(kDt);
+    EXPECT_EQ(crowd.Position(a), glm::vec3(50, 0, 50));
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "NavMeshAgent| agent at (50.00, 0.00, 50.00) is not on the navigation mesh"),
+              1);
+    EXPECT_TRUE(crowd.Warp(a, {6, 0, 6})) << "placed on the mesh it becomes an agent";
+    EXPECT_TRUE(crowd.SetDestination(a, {-6, 0, 6}));
+}
+
+TEST_F(NavTest, AgentTurnsTowardsItsVelocityAtItsAngularSpeed) {
+    NavCrowd crowd(*mesh);
+    NavAgentParams p;
+    p.angularSpeed = 90;
+    NavAgentId a = crowd.Add({-6, 0, 6}, kId, p);     // facing +z
+    ASSERT_TRUE(crowd.SetDestination(a, {6, 0, 6}));  // walks along +x
+    float turned = 0;
+    for (int i = 0; i < 10; ++i) {
+        glm::quat before = crowd.Rotation(a);
+        crowd.Update(kDt);
+        float step =
+            glm::degrees(2 * std::acos(std::min(1.0f, std::abs(glm::dot(before, crowd.Rotation(a))))));
+        EXPECT_LE(step, 90 * kDt + 0.01f);
+        turned += step;
+    }
+    EXPECT_GT(turned, 20.0f);
+    for (int i = 0; i < 60; ++i) crowd.Update(kDt);
+    glm::vec3 forward = crowd.Rotation(a) * glm::vec3(0, 0, 1);
+    EXPECT_GT(forward.x, 0.95f);
+}
+
+TEST_F(NavTest, DebugViewHasTheSurfaceAndTheWalkedPaths) {
+    std::vector<glm::vec3> tris, lines;
+    mesh->DebugTriangles(tris);
+    EXPECT_GT(tris.size(), 0u);
+    EXPECT_EQ(tris.size() % 3, 0u);
+    NavCrowd crowd(*mesh);
+    NavAgentId a = crowd.Add({-6, 0, 0}, kId, {});
+    crowd.SetDestination(a, {6, 0, 0});
+    crowd.Update(kDt);
+    crowd.DebugPaths(lines);
+    EXPECT_GE(lines.size(), 4u) << "around the block: at least two segments";
+}
+
+TEST(NavBuild, GeometryWithoutAWalkableSurfaceFailsWithAReason) {
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(NavMesh::Build(NavGeometry{}, {}, &error));
+    EXPECT_EQ(error, "no walkable static geometry");
+    NavGeometry walls;
+    walls.AddBox({0, 1, 0}, kId, {4, 2, 4}, false);
+    EXPECT_FALSE(NavMesh::Build(walls, {}, &error));
+    EXPECT_NE(error.find("no walkable surface"), std::string::npos);
+    EXPECT_EQ(log.Count(LogLevel::Error, "NavMesh| build failed"), 2);
+}
+
+}  // namespace
+}  // namespace engine
