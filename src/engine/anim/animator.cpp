@@ -1,0 +1,181 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+
+#include "engine/anim/controller_library.h"
+#include "engine/anim/named_operations.h"
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+namespace {
+// Enabled animators; a disabled one leaves a hole that the next AdvanceAll closes, so that the
+// order stays the order of enabling and a walk is never disturbed.
+std::vector<Animator*>& ActiveList() {
+    static std::vector<Animator*> list;
+    return list;
+}
+bool g_listHasHoles = false;
+
+Transform* FindDescendant(Transform& root, std::string_view name) {
+    for (int i = 0; i < root.childCount(); ++i) {
+        Transform* child = root.GetChild(i);
+        if (child->gameObject()->name() == name) return child;
+    }
+    for (int i = 0; i < root.childCount(); ++i)
+        if (Transform* found = FindDescendant(*root.GetChild(i), name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+Animator::Animator(const Animator& other)
+    : Behaviour(other), controller(other.controller), applyRootMotion(other.applyRootMotion) {}
+
+Animator::~Animator() {
+    if (listIndex_ >= 0) {
+        ActiveList()[listIndex_] = nullptr;
+        g_listHasHoles = true;
+    }
+}
+
+void Animator::Awake() {
+    Bind();
+}
+
+void Animator::OnEnable() {
+    if (listIndex_ >= 0) return;
+    listIndex_ = static_cast<int>(ActiveList().size());
+    ActiveList().push_back(this);
+}
+
+void Animator::OnDisable() {
+    if (listIndex_ < 0) return;
+    ActiveList()[listIndex_] = nullptr;
+    listIndex_ = -1;
+    g_listHasHoles = true;
+}
+
+bool Animator::Bind() {
+    if (runtime_) return true;
+    if (bindTried_) return false;
+    bindTried_ = true;
+    if (controller.empty()) {
+        Log::Error("Animator| no controller on \"" +
+                   (gameObject() ? gameObject()->path() : std::string("?")) + "\"");
+        return false;
+    }
+    auto c = ControllerLibrary::Global().Get(controller);
+    if (!c) return false;  // the library has logged why
+    runtime_ = std::make_unique<AnimatorRuntime>(c);
+    runtime_->SetEventListener(this);
+    parts_.assign(c->parts.size(), Part{});
+    if (Transform* root = transform()) {
+        for (std::size_t i = 0; i < c->parts.size(); ++i) {
+            Transform* t = FindDescendant(*root, c->parts[i]);
+            if (!t) continue;  // a figure without that part simply does not show its motion
+            parts_[i] = {t, t->localPosition(), t->localRotation()};
+        }
+    }
+    return true;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Bind()) runtime_->SetBool(name, value);
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Bind()) runtime_->SetInteger(name, value);
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (Bind()) runtime_->SetTrigger(name);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Bind()) runtime_->ResetTrigger(name);
+}
+bool Animator::GetBool(std::string_view name) {
+    return Bind() && runtime_->GetBool(name);
+}
+int Animator::GetInteger(std::string_view name) {
+    return Bind() ? runtime_->GetInteger(name) : 0;
+}
+void Animator::SetBool(AnimName name, bool value) {
+    if (Bind()) runtime_->SetBool(name, value);
+}
+void Animator::SetTrigger(AnimName name) {
+    if (Bind()) runtime_->SetTrigger(name);
+}
+
+bool Animator::MatchTarget(glm::vec3 position, glm::quat rotation, const MatchTargetWeightMask& mask,
+                           float startNormalizedTime, float targetNormalizedTime) {
+    if (!Bind()) return false;
+    return runtime_->MatchTarget({position, rotation, mask, startNormalizedTime, targetNormalizedTime});
+}
+
+RootMotionReceiver* Animator::FindReceiver() {
+    GameObject* o = gameObject();
+    if (!o) return nullptr;
+    // Behaviours come and go rarely; look again only when their number changed.
+    if (receiverScan_ != o->behaviours().size()) {
+        receiverScan_ = o->behaviours().size();
+        receiver_ = nullptr;
+        for (const auto& b : o->behaviours())
+            if (auto* r = dynamic_cast<RootMotionReceiver*>(b.get())) {
+                receiver_ = r;
+                break;
+            }
+    }
+    if (receiver_ && !dynamic_cast<Behaviour*>(receiver_)->isActiveAndEnabled()) return nullptr;
+    return receiver_;
+}
+
+void Animator::Advance(float dt) {
+    if (!Bind() || !isActiveAndEnabled()) return;
+    Transform* t = transform();
+    runtime_->Advance(dt, t->position(), t->rotation());
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        const Part& p = parts_[i];
+        if (!p.transform) continue;
+        const PartPose& pose = runtime_->partPose(static_cast<int>(i));
+        p.transform->SetLocalPosition(p.restPosition + pose.offset);
+        p.transform->SetLocalRotation(p.restRotation * pose.rotation);
+    }
+    if (RootMotionReceiver* r = FindReceiver()) {
+        r->OnAnimatorMove(*this);
+    } else if (applyRootMotion) {
+        glm::vec3 d = runtime_->deltaPosition();
+        glm::quat q = runtime_->deltaRotation();
+        if (d != glm::vec3(0)) t->SetPosition(t->position() + d);
+        if (q != glm::quat(1, 0, 0, 0)) t->SetRotation(glm::normalize(q * t->rotation()));
+    }
+}
+
+void Animator::OnAnimationEvent(AnimName function) {
+    if (NamedOperations::Global().Call(*gameObject(), function) > 0) return;
+    if (std::find(unheardEvents_.begin(), unheardEvents_.end(), function.id()) != unheardEvents_.end())
+        return;
+    unheardEvents_.push_back(function.id());
+    Log::Warning("Animator| event \"" + function.text() + "\" of controller \"" + controller +
+                 "\" reaches no behaviour on \"" + gameObject()->path() + "\"");
+}
+
+void Animator::AdvanceAll(float dt) {
+    auto& list = ActiveList();
+    const std::size_t count = list.size();  // animators enabled during the walk start next frame
+    for (std::size_t i = 0; i < count; ++i)
+        if (Animator* a = list[i]) a->Advance(dt);
+    if (!g_listHasHoles) return;
+    std::size_t w = 0;
+    for (Animator* a : list)
+        if (a) {
+            a->listIndex_ = static_cast<int>(w);
+            list[w++] = a;
+        }
+    list.resize(w);
+    g_listHasHoles = false;
+}
+
+std::size_t Animator::activeCount() {
+    return static_cast<std::size_t>(
+        std::count_if(ActiveList().begin(), ActiveList().end(), [](Animator* a) { return a != nullptr; }));
+}
+
+}  // namespace engine

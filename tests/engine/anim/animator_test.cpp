@@ -1,0 +1,116 @@
+// The Animator behaviour on a figure of parts: poses, events to named operations, root motion.
+#include "engine/anim/animator.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/controller_library.h"
+#include "engine/anim/named_operations.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+
+namespace {
+using engine::Animator;
+using engine::GameObject;
+
+class Swings : public engine::Behaviour {
+  public:
+    int hits = 0;
+    void OnAnimatorMeleeAttack() { ++hits; }
+};
+
+class Mover : public engine::Behaviour, public engine::RootMotionReceiver {
+  public:
+    glm::vec3 moved{0};
+    void OnAnimatorMove(Animator& a) override { moved += a.deltaPosition(); }
+};
+
+struct Figure {
+    engine::Scene scene{"test"};
+    GameObject* root = nullptr;
+    Animator* animator = nullptr;
+
+    explicit Figure(const char* controller, bool withMover = false, bool withSwings = true) {
+        engine::ControllerLibrary::Global().SetFolder(std::string(ECHO_SOURCE_DIR) + "/content/animators");
+        static bool registered = false;
+        if (!registered) {
+            engine::NamedOperations::Global().Add("OnAnimatorMeleeAttack", &Swings::OnAnimatorMeleeAttack);
+            registered = true;
+        }
+        scene.BeginBatch();
+        root = scene.CreateObject("clone");
+        for (const char* part : {"body", "head", "arm_l", "arm_r", "leg_l", "leg_r"})
+            scene.CreateObject(part, 0, root->transform())->transform()->SetLocalPosition({0, 1, 0});
+        animator = root->AddComponent<Animator>();
+        animator->controller = controller;
+        if (withMover) root->AddComponent<Mover>();
+        if (withSwings) root->AddComponent<Swings>();
+        scene.EndBatch();
+    }
+    void Play(float seconds, float dt = 1.0f / 60) {
+        for (float t = 0; t < seconds - 1e-5f; t += dt) Animator::AdvanceAll(dt);
+    }
+};
+
+TEST(Animator, RunningClipMovesTheTransformAlongItsFacing) {
+    Figure f("hero");
+    f.root->transform()->SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));  // faces -X
+    f.animator->SetBool("run", true);
+    f.Play(1.0f);
+    glm::vec3 p = f.root->transform()->position();
+    EXPECT_LT(p.x, -3.0f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+}
+
+TEST(Animator, RootMotionGoesToTheReceiverInsteadOfTheTransform) {
+    Figure f("hero", /*withMover=*/true);
+    f.animator->SetBool("run", true);
+    f.Play(1.0f);
+    EXPECT_GT(f.root->GetComponent<Mover>()->moved.z, 3.0f);
+    EXPECT_EQ(f.root->transform()->position(), glm::vec3(0));
+}
+
+TEST(Animator, PosesTheNamedPartsFromTheirRestPose) {
+    Figure f("clone");
+    f.animator->SetBool("run", true);
+    f.Play(0.3f);
+    auto* leg = f.root->transform()->Find("leg_l");
+    EXPECT_GT(glm::degrees(glm::angle(leg->localRotation())), 10.0f) << "the leg swings while running";
+    EXPECT_NEAR(leg->localPosition().y, 1.0f, 0.1f) << "offsets are added to the rest position";
+}
+
+TEST(Animator, EventsCallTheNamedOperationOnTheObjectsBehaviours) {
+    Figure f("clone");
+    f.animator->SetBool("attack", true);
+    f.Play(2.0f);  // the swing lasts 0.8 s
+    EXPECT_GE(f.root->GetComponent<Swings>()->hits, 2);
+    f.root->GetComponent<Swings>()->SetEnabled(false);
+    int before = f.root->GetComponent<Swings>()->hits;
+    engine::LogCapture log;
+    f.Play(2.0f);
+    EXPECT_EQ(f.root->GetComponent<Swings>()->hits, before) << "a disabled behaviour hears no events";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                        "event \"OnAnimatorMeleeAttack\" of controller \"clone\" reaches no behaviour"),
+              1);
+}
+
+TEST(Animator, DisabledAnimatorNeitherPlaysNorMoves) {
+    Figure f("hero");
+    f.animator->SetBool("run", true);
+    f.animator->SetEnabled(false);
+    f.Play(0.5f);
+    EXPECT_EQ(f.root->transform()->position(), glm::vec3(0));
+    f.animator->SetEnabled(true);
+    f.Play(0.5f);
+    EXPECT_GT(f.root->transform()->position().z, 1.0f);
+}
+
+TEST(Animator, UnknownControllerIsLoggedAndLeavesAnInertAnimator) {
+    engine::LogCapture log;
+    Figure f("no_such_controller");
+    f.animator->SetBool("run", true);
+    f.Play(0.2f);
+    EXPECT_EQ(f.animator->runtime(), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no_such_controller.json: cannot open the file"));
+}
+
+}  // namespace
