@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -38,7 +40,9 @@ void CameraBrain::Place(float dt, float unscaledDt) {
     for (VirtualCamera* cam : cams) cam->UpdatePose(dt);
     blender_.blendTime = defaultBlend;
     const CameraPose pose = blender_.Update(live_, live_ ? live_->Pose() : CameraPose{}, unscaledDt);
-    if (live_) transform()->SetPositionAndRotation(pose.position, pose.rotation);
+    if (!live_) return;
+    transform()->SetPositionAndRotation(pose.position, pose.rotation);
+    if (Camera* cam = GetComponent<Camera>()) cam->fieldOfView = pose.fieldOfView;
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // The camera brain sits on the main camera's object and places it, every frame after all updates,
-// at the pose of the live virtual camera, blending over `defaultBlend` seconds (real time) when the
-// live camera changes.
+// at the pose of the live virtual camera (and gives the Camera there its field of view), blending
+// over `defaultBlend` seconds (real time) when the live camera changes.
 //
 //   {"name": "Main Camera", "components": [{"type": "CameraBrain", "defaultBlend": 0.8}]}
 #include <vector>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/camera_brain.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/image.h"
@@ -40,8 +41,12 @@ void HealthBar::OnDisable() {
 
 void HealthBar::FaceCamera() {
     const Transform* cam = cameraTransform;
-    if (cam == nullptr)
-        if (const CameraBrain* brain = CameraBrain::Main()) cam = brain->transform();
+    if (cam == nullptr) {
+        if (const Camera* main = Camera::main())
+            cam = main->transform();
+        else if (const CameraBrain* brain = CameraBrain::Main())
+            cam = brain->transform();
+    }
     if (cam == nullptr) return;
     transform()->LookAt(cam->position());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A bar in the world above a character, turned every frame (after all updates and after the camera
 // brain) to face the camera. Its fill shows `barImage`'s fill amount in that image's colour, over a
-// backing of `backColor`. Without a camera given, it faces the main camera (the CameraBrain's object).
+// backing of `backColor`. Without a camera given, it faces the main camera.
 //
 //   {"type": "HealthBar", "size": [1.2, 0.15]}   with an Image on the same object for the fill
 #include <vector>

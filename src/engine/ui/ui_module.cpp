@@ -151,7 +151,7 @@ Joystick* UiModule::FindJoystick() {
     PrepareAll();
     for (ScreenCanvas* c : ScreenCanvas::Active())
         for (Widget* w : c->canvas().Widgets())
-            if (w->joystick) return static_cast<Joystick*>(w->joystick);
+            if (w->joystick && w->visible) return static_cast<Joystick*>(w->joystick);
     return nullptr;
 }
 

@@ -41,7 +41,7 @@ class UiModule {
 
     // A click on the named widget of the topmost canvas that has one, as a tap would make it.
     static ClickResult Click(std::string_view name);
-    // The first joystick of the enabled canvases (input scripts hold it), or null.
+    // The first joystick on screen (input scripts hold it), or null.
     static Joystick* FindJoystick();
     // Every enabled canvas's draw list, lowest sort order first.
     static void BuildDrawList(UiDrawList& out);

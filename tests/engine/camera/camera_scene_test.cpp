@@ -7,6 +7,7 @@
 #include "engine/camera/camera_module.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
@@ -26,6 +27,7 @@ struct Rig : ::testing::Test {
         hero = scene.CreateObject("Hero");
         hero->transform()->SetPosition({2, 0, 3});
         main = scene.CreateObject("Main Camera");
+        main->AddComponent<Camera>();
         brain = main->AddComponent<CameraBrain>();
         brain->defaultBlend = 1.0f;
         follow = scene.CreateObject("cmPlayer")->AddComponent<VirtualCamera>();
@@ -33,6 +35,7 @@ struct Rig : ::testing::Test {
         follow->follow = hero->transform();
         follow->lookAt = hero->transform();
         follow->followOffset = {0, 6, -6};
+        follow->fieldOfView = 42;
         death = scene.CreateObject("cmPlayerDie")->AddComponent<VirtualCamera>();
         death->priority = 5;
         death->gameObject()->transform()->SetPosition({20, 3, 3});
@@ -54,6 +57,8 @@ TEST_F(Rig, MainCameraFollowsTheHeroAtTheTransposersOffsetLookingAtHim) {
     EXPECT_EQ(MainPosition(), glm::vec3(2, 6, -3));
     const glm::vec3 toHero = glm::normalize(glm::vec3(0, -6, 6));
     EXPECT_NEAR(glm::dot(main->transform()->forward(), toHero), 1.0f, 1e-4f);
+
+    EXPECT_FLOAT_EQ(main->GetComponent<Camera>()->fieldOfView, 42.0f);
 
     follow->GetTransposer()->followOffset.y = 9;  // the game raises the camera
     hero->transform()->SetPosition({4, 0, 3});

@@ -143,6 +143,7 @@ TEST_F(SceneHud, JoystickFollowsTheFingerAndTheKeysAndLetsGoWhenHidden) {
     Frame();
     EXPECT_FALSE(stick->Dragged());
     EXPECT_EQ(stick->Direction(), glm::vec2(0, 0));
+    EXPECT_EQ(UiModule::FindJoystick(), nullptr);  // a script cannot hold what is not on screen
 }
 
 TEST_F(SceneHud, APressGoesToTheTopmostCanvasOnly) {
