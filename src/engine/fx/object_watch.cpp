@@ -1,0 +1,23 @@
+#include "engine/fx/object_watch.h"
+
+#include "engine/fx/scheduler.h"
+#include "engine/fx/tweens.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+ObjectWatch& ObjectWatch::On(GameObject& object) {
+    if (auto* w = object.GetComponent<ObjectWatch>()) return *w;
+    return *object.AddComponent<ObjectWatch>();
+}
+
+void ObjectWatch::OnDisable() {
+    Scheduler::Global().ObjectDeactivated(*gameObject());
+}
+
+void ObjectWatch::OnDestroy() {
+    Tweens::Global().KillAll(*gameObject());
+    Scheduler::Global().ObjectDestroyed(*gameObject());
+}
+
+}  // namespace engine
