@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "engine/camera/camera_module.h"
+#include "engine/physics/physics_module.h"
 #include "engine/scene/behaviour_registry.h"
 #include "engine/ui/ui_module.h"
 
@@ -10,6 +11,7 @@ void RegisterBehaviours(engine::BehaviourRegistry& registry) {
     // Registering twice is harmless (a type's fields start afresh), so tests may call this freely.
     engine::UiModule::Register(registry);
     engine::CameraModule::Register(registry);
+    engine::PhysicsModule::Register(registry);
 }
 
 }  // namespace app

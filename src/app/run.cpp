@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_module.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/input_script.h"
 #include "engine/scene/content.h"
@@ -99,6 +100,13 @@ int Run(const Options& options) {
     ui.Attach(loop);
     engine::CameraModule cameras;
     cameras.Attach(loop);
+    engine::PhysicsSettings physicsSettings;
+    if (auto error = engine::PhysicsModule::ReadSettings(content.project(), physicsSettings)) {
+        std::fprintf(stderr, "echo-army: content/project.json: %s\n", error->c_str());
+        return 1;
+    }
+    engine::PhysicsModule physics(physicsSettings);
+    physics.Attach(loop);
     bool scriptFailed = false;
     if (script) {
         // Before the UI reads the frame's input (UiModule::kInputOrder).

@@ -31,6 +31,7 @@ struct ShapeDesc {
     float height = 2.0f;
     int axis = 1;
     glm::vec3 size{1.0f};
+    friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };
 
 // A dynamic body: the collider is simulated instead of following its object.
@@ -41,6 +42,7 @@ struct BodyDesc {
     bool useGravity = true;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
+    friend bool operator==(const BodyDesc&, const BodyDesc&) = default;
 };
 
 struct ColliderDesc {

@@ -1,0 +1,232 @@
+#include "engine/physics/physics_module.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/behaviour_registry.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/project_settings.h"
+
+namespace engine {
+namespace {
+PhysicsModule* g_current = nullptr;
+}
+
+void PhysicsModule::Register(BehaviourRegistry& r) {
+    r.Add<SphereCollider>("SphereCollider")
+        .Field("center", &Collider::center)
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("radius", &SphereCollider::radius);
+    r.Add<CapsuleCollider>("CapsuleCollider")
+        .Field("center", &Collider::center)
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
+    r.Add<BoxCollider>("BoxCollider")
+        .Field("center", &Collider::center)
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("size", &BoxCollider::size);
+    r.Add<CharacterController>("CharacterController")
+        .Field("center", &Collider::center)
+        .Field("radius", &CharacterController::radius)
+        .Field("height", &CharacterController::height);
+    r.Add<Rigidbody>("Rigidbody")
+        .Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("constraints", &Rigidbody::constraints);
+}
+
+std::optional<std::string> PhysicsModule::ReadSettings(const ProjectSettings& project, PhysicsSettings& out) {
+    const nlohmann::json& raw = project.raw();
+    if (!raw.contains("physics")) return std::nullopt;
+    const nlohmann::json& p = raw["physics"];
+    if (!p.is_object()) return "physics: expected an object";
+    PhysicsSettings s = out;
+    for (const auto& [key, value] : p.items()) {
+        if (key == "gravity") {
+            if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
+                !value[2].is_number())
+                return "physics.gravity: expected [x, y, z]";
+            s.gravity = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+        } else if (key == "queriesHitTriggers") {
+            if (!value.is_boolean()) return "physics.queriesHitTriggers: expected true or false";
+            s.queriesHitTriggers = value.get<bool>();
+        } else if (key == "ignoreCollisions") {
+            auto byName = [&](std::string_view n) -> std::optional<int> {
+                int l = project.LayerFromName(n);
+                return l < 0 ? std::nullopt : std::optional<int>(l);
+            };
+            if (auto error = CollisionMatrix::ReadIgnoredPairs(value, byName, s.matrix))
+                return "physics.ignoreCollisions: " + *error;
+        } else {
+            return "physics: unknown setting \"" + key + "\"";
+        }
+    }
+    out = s;
+    return std::nullopt;
+}
+
+PhysicsModule::PhysicsModule(const PhysicsSettings& settings) : world_(settings), previous_(g_current) {
+    g_current = this;
+}
+
+PhysicsModule::~PhysicsModule() {
+    Detach();
+    for (Collider* c : colliders_) c->handle = Collider::Handle{};
+    if (g_current == this) g_current = previous_;
+}
+
+PhysicsModule* PhysicsModule::Current() {
+    return g_current;
+}
+
+void PhysicsModule::Attach(FrameLoop& loop) {
+    Detach();
+    loop_ = &loop;
+    hooks_[0] = loop.Add(Phase::FixedStep, "physics", [this] { FixedStep(Time::fixedDeltaTime()); });
+    hooks_[1] = loop.Add(
+        Phase::EndOfFrame, "physics.leaves", [this] { Deliver(); }, kLeavesOrder);
+}
+
+void PhysicsModule::Detach() {
+    if (!loop_) return;
+    for (auto h : hooks_) loop_->Remove(h);
+    loop_ = nullptr;
+}
+
+Collider* PhysicsModule::FromId(ColliderId id) {
+    return g_current ? static_cast<Collider*>(g_current->world_.User(id)) : nullptr;
+}
+
+void PhysicsModule::Add(Collider& c) {
+    if (c.handle.id) return;
+    Transform* t = c.transform();
+    Rigidbody* rb = c.attachedRigidbody();
+    c.handle.dynamic = rb && rb->collider() == &c;
+    c.handle.shape = c.WorldShape();
+    c.handle.layer = c.gameObject()->layer();
+    c.handle.poseVersion = t->poseVersion();
+    ColliderDesc d;
+    d.shape = c.handle.shape;
+    d.isTrigger = c.handle.trigger = c.isTrigger;
+    d.layer = c.handle.layer;
+    d.position = t->position();
+    d.rotation = t->rotation();
+    d.user = &c;
+    if (c.handle.dynamic) c.handle.body = rb->Desc();
+    c.handle.id = world_.AddCollider(d, c.handle.dynamic ? &c.handle.body : nullptr);
+    c.handle.slot = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    fresh_.push_back(&c);
+}
+
+void PhysicsModule::Remove(Collider& c) {
+    if (!c.handle.id) return;
+    world_.RemoveCollider(c.handle.id);
+    auto slot = static_cast<std::size_t>(c.handle.slot);
+    colliders_[slot] = colliders_.back();
+    colliders_[slot]->handle.slot = static_cast<int>(slot);
+    colliders_.pop_back();
+    std::erase(fresh_, &c);
+    c.handle = Collider::Handle{};
+}
+
+void PhysicsModule::Refresh(Collider& c) {
+    if (!c.handle.id) return;
+    Remove(c);
+    Add(c);
+}
+
+void PhysicsModule::Forget(const Collider& c) {
+    auto mentions = [&c](const TriggerEvent& e) { return e.triggerUser == &c || e.otherUser == &c; };
+    std::erase_if(delivering_, mentions);
+    if (std::any_of(world_.Events().begin(), world_.Events().end(), mentions)) {
+        std::vector<TriggerEvent> keep;
+        for (const TriggerEvent& e : world_.Events())
+            if (!mentions(e)) keep.push_back(e);
+        world_.ClearEvents();
+        for (const TriggerEvent& e : keep) delivering_.push_back(e);
+    }
+    if (c.handle.id && c.handle.slot >= 0) Remove(const_cast<Collider&>(c));
+}
+
+void PhysicsModule::Sync(Collider& c) {
+    if (c.isTrigger != c.handle.trigger) Refresh(c);
+    Transform* t = c.transform();
+    int layer = c.gameObject()->layer();
+    if (layer != c.handle.layer) {
+        world_.SetLayer(c.handle.id, layer);
+        c.handle.layer = layer;
+    }
+    ShapeDesc shape = c.WorldShape();
+    if (!(shape == c.handle.shape)) {
+        world_.SetShape(c.handle.id, shape);
+        c.handle.shape = shape;
+    }
+    if (c.handle.dynamic) {
+        if (Rigidbody* rb = c.attachedRigidbody()) {
+            BodyDesc body = rb->Desc();
+            if (!(body == c.handle.body)) {
+                world_.SetBody(c.handle.id, body);
+                c.handle.body = body;
+            }
+        }
+    }
+    if (t->poseVersion() != c.handle.poseVersion) {
+        world_.SetPose(c.handle.id, t->position(), t->rotation());
+        c.handle.poseVersion = t->poseVersion();
+    }
+}
+
+void PhysicsModule::SyncFresh() {
+    // Sync may re-add a collider (a trigger flag changed), which lists it again: take the list first.
+    std::vector<Collider*> fresh;
+    fresh.swap(fresh_);
+    for (Collider* c : fresh)
+        if (c->handle.id) Sync(*c);
+    fresh_.clear();
+}
+
+void PhysicsModule::FixedStep(float dt) {
+    Deliver();
+    fresh_.clear();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i]);
+    fresh_.clear();
+    world_.Step(dt);
+    for (Collider* c : colliders_) {
+        if (!c->handle.dynamic) continue;
+        Transform* t = c->transform();
+        t->SetPositionAndRotation(world_.Position(c->handle.id), world_.Rotation(c->handle.id));
+        c->handle.poseVersion = t->poseVersion();
+    }
+    Deliver();
+}
+
+void PhysicsModule::Deliver() {
+    // Calls may disable or deactivate colliders, which queues more leaves: deliver in rounds.
+    for (int round = 0; round < 8 && !world_.Events().empty(); ++round) {
+        for (const TriggerEvent& e : world_.Events()) delivering_.push_back(e);
+        world_.ClearEvents();
+        for (std::size_t i = 0; i < delivering_.size(); ++i) {
+            TriggerEvent e = delivering_[i];
+            auto* trigger = static_cast<Collider*>(e.triggerUser);
+            auto* other = static_cast<Collider*>(e.otherUser);
+            if (!trigger || !other) continue;
+            if (e.kind == TriggerEvent::Kind::Enter) {
+                trigger->gameObject()->SendTriggerEnter(*other);
+            } else {
+                trigger->gameObject()->SendTriggerExit(*other);
+            }
+        }
+        delivering_.clear();
+    }
+}
+
+}  // namespace engine
