@@ -1,13 +1,46 @@
 #include "engine/fx/fx_module.h"
 
 #include "engine/core/time.h"
+#include "engine/fx/mesh_explosion.h"
+#include "engine/fx/particle_system.h"
 #include "engine/fx/scheduler.h"
 #include "engine/fx/tweens.h"
 #include "engine/scene/behaviour_registry.h"
 
 namespace engine {
 
-void FxModule::Register(BehaviourRegistry& /*registry*/) {}
+void FxModule::Register(BehaviourRegistry& r) {
+    r.AddEnum<ParticleStopAction>("ParticleStopAction", {{"None", ParticleStopAction::None},
+                                                         {"Disable", ParticleStopAction::Disable},
+                                                         {"Destroy", ParticleStopAction::Destroy}});
+    r.Add<ParticleSystem>("ParticleSystem")
+        .Field("looping", &ParticleSettings::looping)
+        .Field("duration", &ParticleSettings::duration)
+        .Field("burst", &ParticleSettings::burst)
+        .Field("rate", &ParticleSettings::rate)
+        .Field("lifetime", &ParticleSettings::lifetime)
+        .Field("lifetimeJitter", &ParticleSettings::lifetimeJitter)
+        .Field("speed", &ParticleSettings::speed)
+        .Field("speedJitter", &ParticleSettings::speedJitter)
+        .Field("spread", &ParticleSettings::spread)
+        .Field("radius", &ParticleSettings::radius)
+        .Field("gravity", &ParticleSettings::gravity)
+        .Field("drag", &ParticleSettings::drag)
+        .Field("startSize", &ParticleSettings::startSize)
+        .Field("endSize", &ParticleSettings::endSize)
+        .Field("startColor", &ParticleSettings::startColor)
+        .Field("endColor", &ParticleSettings::endColor)
+        .Field("maxParticles", &ParticleSettings::maxParticles)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("stopAction", &ParticleSystem::stopAction);
+    r.Add<MeshExplosion>("MeshExplosion")
+        .Field("force", &MeshExplosion::force)
+        .Field("upward", &MeshExplosion::upward)
+        .Field("spin", &MeshExplosion::spin)
+        .Field("gravity", &MeshExplosion::gravity)
+        .Field("lifetime", &MeshExplosion::lifetime)
+        .Field("fadeTime", &MeshExplosion::fadeTime);
+}
 
 void FxModule::Attach(FrameLoop& loop) {
     Detach();
@@ -28,6 +61,9 @@ void FxModule::AdvanceTimers(float dt) {
     Scheduler::Global().Advance();
 }
 
-void FxModule::Simulate(float /*dt*/) {}
+void FxModule::Simulate(float dt) {
+    ParticleSystem::SimulateAll(dt);
+    MeshExplosion::SimulateAll(dt);
+}
 
 }  // namespace engine

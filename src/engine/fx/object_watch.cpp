@@ -1,5 +1,6 @@
 #include "engine/fx/object_watch.h"
 
+#include "engine/fx/mesh_explosion.h"
 #include "engine/fx/scheduler.h"
 #include "engine/fx/tweens.h"
 #include "engine/scene/game_object.h"
@@ -18,6 +19,7 @@ void ObjectWatch::OnDisable() {
 void ObjectWatch::OnDestroy() {
     Tweens::Global().KillAll(*gameObject());
     Scheduler::Global().ObjectDestroyed(*gameObject());
+    MeshExplosion::ForgetEverywhere(*gameObject());
 }
 
 }  // namespace engine
