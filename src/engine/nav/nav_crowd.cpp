@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_impl.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 namespace {
@@ -20,13 +21,6 @@ constexpr float kTurnSpeed = 0.1f;
 
 glm::vec3 V(const float* p) {
     return {p[0], p[1], p[2]};
-}
-
-glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
-    float d = std::min(1.0f, std::abs(glm::dot(from, to)));
-    float angle = glm::degrees(2.0f * std::acos(d));
-    if (angle <= maxDegrees || angle < 1e-4f) return to;
-    return glm::slerp(from, to, maxDegrees / angle);
 }
 
 }  // namespace

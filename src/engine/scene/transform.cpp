@@ -35,6 +35,14 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
+glm::quat RotateTowards(glm::quat from, glm::quat to, float maxDegrees) {
+    float d = std::min(1.0f, std::abs(glm::dot(from, to)));
+    float angle = glm::degrees(2.0f * std::acos(d));
+    if (angle <= maxDegrees || angle < 1e-4f) return to;
+    if (maxDegrees <= 0) return from;
+    return glm::slerp(from, to, maxDegrees / angle);
+}
+
 glm::quat EulerToQuat(glm::vec3 degrees) {
     glm::vec3 r = glm::radians(degrees);
     glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));

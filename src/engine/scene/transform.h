@@ -22,6 +22,8 @@ class GameObject;
 // The rotation whose forward (+Z) points along `forward` and whose up is as close to `up` as it can be.
 // A zero forward gives the identity; a forward parallel to `up` picks another up.
 glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = {0, 1, 0});
+// `from` turned towards `to` by at most `maxDegrees` along the shorter arc; never overshoots.
+glm::quat RotateTowards(glm::quat from, glm::quat to, float maxDegrees);
 // Euler angles in degrees (x pitch, y yaw, z roll, applied roll first, then pitch, then yaw), each in
 // [0, 360). EulerToQuat(QuatToEuler(q)) gives q back (up to sign).
 glm::vec3 QuatToEuler(glm::quat q);
