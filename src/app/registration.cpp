@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "engine/camera/camera_module.h"
+#include "engine/nav/nav_module.h"
 #include "engine/physics/physics_module.h"
 #include "engine/scene/behaviour_registry.h"
 #include "engine/ui/ui_module.h"
@@ -12,6 +13,7 @@ void RegisterBehaviours(engine::BehaviourRegistry& registry) {
     engine::UiModule::Register(registry);
     engine::CameraModule::Register(registry);
     engine::PhysicsModule::Register(registry);
+    engine::NavModule::Register(registry);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_module.h"
 #include "engine/physics/physics_module.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/input_script.h"
@@ -107,6 +108,13 @@ int Run(const Options& options) {
     }
     engine::PhysicsModule physics(physicsSettings);
     physics.Attach(loop);
+    engine::NavBuildSettings navSettings;
+    if (auto error = engine::NavModule::ReadSettings(content.project(), navSettings)) {
+        std::fprintf(stderr, "echo-army: content/project.json: %s\n", error->c_str());
+        return 1;
+    }
+    engine::NavModule nav(navSettings);
+    nav.Attach(loop);
     bool scriptFailed = false;
     if (script) {
         // Before the UI reads the frame's input (UiModule::kInputOrder).

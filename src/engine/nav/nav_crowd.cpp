@@ -270,6 +270,10 @@ bool NavCrowd::Warp(NavAgentId id, const glm::vec3& position) {
     return true;
 }
 
+void NavCrowd::SetRotation(NavAgentId id, const glm::quat& rotation) {
+    if (Impl::Agent* a = impl_->Get(id)) a->rotation = rotation;
+}
+
 glm::vec3 NavCrowd::Position(NavAgentId id) const {
     auto* a = impl_->Get(id);
     return a ? a->position : glm::vec3(0.0f);

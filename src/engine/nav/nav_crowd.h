@@ -66,6 +66,9 @@ class NavCrowd {
     // Puts the agent at the mesh point nearest `position` (an agent off the mesh may get on it).
     bool Warp(NavAgentId id, const glm::vec3& position);
 
+    // Where the agent's facing starts from (its object may be turned by others between updates).
+    void SetRotation(NavAgentId id, const glm::quat& rotation);
+
     glm::vec3 Position(NavAgentId id) const;
     glm::quat Rotation(NavAgentId id) const;
     glm::vec3 Velocity(NavAgentId id) const;

@@ -1,0 +1,233 @@
+#include "engine/nav/nav_module.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/behaviour_registry.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/project_settings.h"
+
+namespace engine {
+namespace {
+NavModule* g_current = nullptr;
+
+// The boxes an object marked as static geometry adds, in world space.
+void AddStaticGeometry(const NavMeshStatic& s, NavGeometry& g) {
+    const Transform* t = s.transform();
+    glm::vec3 scale = glm::abs(t->lossyScale());
+    auto box = [&](glm::vec3 center, glm::vec3 size) {
+        g.AddBox(t->TransformPoint(center), t->rotation(), size * scale, s.walkable);
+    };
+    if (s.size != glm::vec3(0.0f)) {
+        box(s.center, s.size);
+        return;
+    }
+    std::vector<Collider*> colliders;
+    s.gameObject()->GetComponents(colliders);
+    for (const Collider* c : colliders) {
+        if (c->isTrigger) continue;
+        ShapeDesc d = c->LocalShape();
+        glm::vec3 size = d.size;
+        if (d.kind == ShapeKind::Sphere) size = glm::vec3(d.radius * 2.0f);
+        if (d.kind == ShapeKind::Capsule) {
+            size = glm::vec3(d.radius * 2.0f);
+            size[std::clamp(d.axis, 0, 2)] = d.height;
+        }
+        box(c->center, size);
+    }
+}
+
+template <class T>
+void Unlist(std::vector<T*>& list, T* item) {
+    std::erase(list, item);
+}
+}  // namespace
+
+void NavModule::Register(BehaviourRegistry& r) {
+    r.Add<NavMeshAgent>("NavMeshAgent")
+        .Field("speed", &NavMeshAgent::speed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("updateRotation", &NavMeshAgent::updateRotation);
+    r.Add<NavMeshStatic>("NavMeshStatic")
+        .Field("walkable", &NavMeshStatic::walkable)
+        .Field("center", &NavMeshStatic::center)
+        .Field("size", &NavMeshStatic::size);
+    r.Add<NavMeshBuildSettings>("NavMeshBuildSettings")
+        .Field("agentRadius", &NavMeshBuildSettings::agentRadius)
+        .Field("agentHeight", &NavMeshBuildSettings::agentHeight)
+        .Field("agentClimb", &NavMeshBuildSettings::agentClimb)
+        .Field("agentSlope", &NavMeshBuildSettings::agentSlope);
+}
+
+std::optional<std::string> NavModule::ReadSettings(const ProjectSettings& project, NavBuildSettings& out) {
+    const nlohmann::json& raw = project.raw();
+    if (!raw.contains("navigation")) return std::nullopt;
+    const nlohmann::json& n = raw["navigation"];
+    if (!n.is_object()) return "navigation: expected an object";
+    NavBuildSettings s = out;
+    const std::pair<const char*, float*> fields[] = {
+        {"agentRadius", &s.agentRadius},  {"agentHeight", &s.agentHeight}, {"agentClimb", &s.agentMaxClimb},
+        {"agentSlope", &s.agentMaxSlope}, {"cellSize", &s.cellSize},       {"cellHeight", &s.cellHeight}};
+    for (const auto& [key, value] : n.items()) {
+        auto f =
+            std::find_if(std::begin(fields), std::end(fields), [&](const auto& e) { return key == e.first; });
+        if (f == std::end(fields)) return "navigation: unknown setting \"" + key + "\"";
+        if (!value.is_number() || value.get<float>() < 0.0f)
+            return "navigation." + key + ": expected a number of at least 0";
+        *f->second = value.get<float>();
+    }
+    if (s.cellSize <= 0.0f || s.cellHeight <= 0.0f)
+        return "navigation: cellSize and cellHeight must be above 0";
+    out = s;
+    return std::nullopt;
+}
+
+NavModule::NavModule(const NavBuildSettings& settings) : settings_(settings), previous_(g_current) {
+    g_current = this;
+}
+
+NavModule::~NavModule() {
+    Detach();
+    for (NavMeshAgent* a : agents_) a->handle = NavMeshAgent::Handle{};
+    if (g_current == this) g_current = previous_;
+}
+
+NavModule* NavModule::Current() {
+    return g_current;
+}
+
+void NavModule::Attach(FrameLoop& loop) {
+    Detach();
+    loop_ = &loop;
+    hook_ = loop.Add(Phase::Navigation, "navigation", [this] { Update(Time::deltaTime()); });
+}
+
+void NavModule::Detach() {
+    if (!loop_) return;
+    loop_->Remove(hook_);
+    loop_ = nullptr;
+}
+
+void NavModule::Rebuild() {
+    dirty_ = false;
+    reportedNoMesh_ = false;
+    for (NavMeshAgent* a : agents_) a->handle = NavMeshAgent::Handle{};
+    crowd_.reset();
+    mesh_.reset();
+    if (statics_.empty()) return;
+    NavGeometry g;
+    for (const NavMeshStatic* s : statics_) AddStaticGeometry(*s, g);
+    NavBuildSettings s = settings_;
+    if (!sceneSettings_.empty()) {
+        const NavMeshBuildSettings& b = *sceneSettings_.front();
+        s.agentRadius = b.agentRadius;
+        s.agentHeight = b.agentHeight;
+        s.agentMaxClimb = b.agentClimb;
+        s.agentMaxSlope = b.agentSlope;
+    }
+    mesh_ = NavMesh::Build(g, s);
+    if (!mesh_) return;
+    crowd_ = std::make_unique<NavCrowd>(*mesh_);
+    for (NavMeshAgent* a : agents_) Join(*a);
+}
+
+void NavModule::Join(NavMeshAgent& a) {
+    if (!crowd_) {
+        if (!reportedNoMesh_) Log::Error("NavMeshAgent| the scene has no navigation mesh; agents stay put");
+        reportedNoMesh_ = true;
+        return;
+    }
+    Transform* t = a.transform();
+    a.handle.params = a.Params();
+    a.handle.id = crowd_->Add(t->position(), t->rotation(), a.handle.params);
+    a.handle.poseVersion = t->poseVersion();
+    if (a.isStopped()) crowd_->SetStopped(a.handle.id, true);
+}
+
+NavCrowd* NavModule::crowd() {
+    if (dirty_) Rebuild();
+    return crowd_.get();
+}
+
+const NavMesh* NavModule::mesh() {
+    if (dirty_) Rebuild();
+    return mesh_.get();
+}
+
+void NavModule::Update(float dt) {
+    NavCrowd* c = crowd();
+    if (!c) return;
+    for (NavMeshAgent* a : agents_) {
+        if (!a->handle.id) continue;
+        Transform* t = a->transform();
+        NavAgentParams p = a->Params();
+        if (std::memcmp(&p, &a->handle.params, sizeof p) != 0) {
+            c->SetParams(a->handle.id, p);
+            a->handle.params = p;
+        }
+        // moved by someone else (a spawn, a tween): the agent goes where its object is
+        if (t->poseVersion() != a->handle.poseVersion) {
+            if (glm::distance(t->position(), c->Position(a->handle.id)) > 1e-4f)
+                c->Warp(a->handle.id, t->position());
+        }
+        c->SetRotation(a->handle.id, t->rotation());
+    }
+    c->Update(dt);
+    for (NavMeshAgent* a : agents_) {
+        if (!a->handle.id || !c->IsOnMesh(a->handle.id)) continue;
+        Transform* t = a->transform();
+        glm::vec3 p = c->Position(a->handle.id);
+        if (p != t->position()) t->SetPosition(p);
+        if (a->updateRotation) {
+            glm::quat r = c->Rotation(a->handle.id);
+            if (r != t->rotation()) t->SetRotation(r);
+        }
+        a->handle.poseVersion = t->poseVersion();
+    }
+}
+
+void NavModule::DebugGeometry(std::vector<glm::vec3>& triangles, std::vector<glm::vec3>& lines) {
+    if (const NavMesh* m = mesh()) m->DebugTriangles(triangles);
+    if (crowd_) crowd_->DebugPaths(lines);
+}
+
+void NavModule::Add(NavMeshAgent& a) {
+    if (std::find(agents_.begin(), agents_.end(), &a) != agents_.end()) return;
+    agents_.push_back(&a);
+    if (!dirty_) Join(a);
+}
+
+void NavModule::Remove(NavMeshAgent& a) {
+    if (crowd_ && a.handle.id) crowd_->Remove(a.handle.id);
+    a.handle = NavMeshAgent::Handle{};
+    Unlist(agents_, &a);
+}
+
+void NavModule::Add(NavMeshStatic& s) {
+    statics_.push_back(&s);
+    dirty_ = true;
+}
+void NavModule::Remove(NavMeshStatic& s) {
+    Unlist(statics_, &s);
+    dirty_ = true;
+}
+void NavModule::Add(NavMeshBuildSettings& s) {
+    sceneSettings_.push_back(&s);
+    dirty_ = true;
+}
+void NavModule::Remove(NavMeshBuildSettings& s) {
+    Unlist(sceneSettings_, &s);
+    dirty_ = true;
+}
+
+}  // namespace engine

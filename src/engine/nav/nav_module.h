@@ -1,0 +1,75 @@
+#pragma once
+// Navigation in the frame loop. The scene's mesh is built from its NavMeshStatic objects the
+// first time anything needs it after they changed (the first frame of a scene, normally); each
+// frame's navigation phase then steps the crowd and moves the agents' objects.
+//
+//   NavModule::Register(BehaviourRegistry::Global());
+//   NavBuildSettings settings;  NavModule::ReadSettings(content.project(), settings);
+//   NavModule nav(settings);  nav.Attach(loop);
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_loop.h"
+#include "engine/nav/nav_crowd.h"
+#include "engine/nav/nav_mesh.h"
+
+namespace engine {
+
+class BehaviourRegistry;
+class NavMeshAgent;
+class NavMeshBuildSettings;
+class NavMeshStatic;
+class ProjectSettings;
+
+class NavModule {
+  public:
+    static void Register(BehaviourRegistry& registry);
+    // The "navigation" section of the project settings: {"agentRadius": 0.5, "agentHeight": 2,
+    // "agentClimb": 0.4, "agentSlope": 45, "cellSize": 0.2, "cellHeight": 0.1}.
+    static std::optional<std::string> ReadSettings(const ProjectSettings& project, NavBuildSettings& out);
+
+    explicit NavModule(const NavBuildSettings& settings = {});
+    ~NavModule();
+    NavModule(const NavModule&) = delete;
+    NavModule& operator=(const NavModule&) = delete;
+
+    static NavModule* Current();
+
+    void Attach(FrameLoop& loop);
+    void Detach();
+    // The navigation phase's work.
+    void Update(float dt);
+
+    // The crowd on the current mesh (built now if it is due); nullptr when the scene has none.
+    NavCrowd* crowd();
+    const NavMesh* mesh();
+    // The mesh surface (three points a triangle) and the agents' path segments (two points each).
+    void DebugGeometry(std::vector<glm::vec3>& triangles, std::vector<glm::vec3>& lines);
+
+    void Add(NavMeshAgent& a);
+    void Remove(NavMeshAgent& a);
+    void Add(NavMeshStatic& s);
+    void Remove(NavMeshStatic& s);
+    void Add(NavMeshBuildSettings& s);
+    void Remove(NavMeshBuildSettings& s);
+
+  private:
+    void Rebuild();
+    void Join(NavMeshAgent& a);
+
+    NavBuildSettings settings_;
+    std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshStatic*> statics_;
+    std::vector<NavMeshBuildSettings*> sceneSettings_;
+    std::unique_ptr<NavMesh> mesh_;
+    std::unique_ptr<NavCrowd> crowd_;
+    bool dirty_ = false;
+    bool reportedNoMesh_ = false;
+    FrameLoop* loop_ = nullptr;
+    FrameLoop::HookId hook_ = 0;
+    NavModule* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// Navigation agents on scene objects: the mesh from marked static objects, agents moving and
+// turning their objects, disabled agents leaving them alone.
+#include "engine/nav/nav_module.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDt = 1.0f / 30.0f;
+
+struct NavModuleTest : ::testing::Test {
+    NavModule nav;
+    Scene scene;
+
+    void SetUp() override {
+        Time::Reset();
+        GameObject* floor = scene.CreateObject("floor");
+        floor->transform()->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->size = {20, 1, 20};
+        floor->AddComponent<NavMeshStatic>();
+        GameObject* block = scene.CreateObject("block");
+        block->transform()->SetPosition({0, 1, 0});
+        auto* s = block->AddComponent<NavMeshStatic>();
+        s->walkable = false;
+        s->size = {4, 2, 4};
+    }
+    NavMeshAgent* Agent(glm::vec3 at) {
+        GameObject* o = scene.CreateObject("bot");
+        o->transform()->SetPosition(at);
+        return o->AddComponent<NavMeshAgent>();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) nav.Update(kDt);
+    }
+};
+
+TEST_F(NavModuleTest, AgentWalksItsObjectToTheDestinationFacingTheWay) {
+    NavMeshAgent* a = Agent({-6, 0, 6});
+    ASSERT_TRUE(a->SetDestination({6, 0, 6}));
+    Frames(150);
+    EXPECT_LT(glm::distance(a->transform()->position(), glm::vec3(6, 0, 6)), 0.2f);
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_GT(a->transform()->forward().x, 0.9f);
+    EXPECT_FALSE(a->SetDestination({60, 0, 6}));
+}
+
+TEST_F(NavModuleTest, DisabledAgentStaysStillAndRefusesDestinations) {
+    NavMeshAgent* a = Agent({-6, 0, 6});
+    ASSERT_TRUE(a->SetDestination({6, 0, 6}));
+    Frames(20);
+    a->SetEnabled(false);
+    glm::vec3 held = a->transform()->position();
+    Frames(60);
+    EXPECT_EQ(a->transform()->position(), held);
+    EXPECT_FALSE(a->SetDestination({6, 0, -6}));
+    a->transform()->SetPosition({-6, 0, -6});  // moved by hand while off, as a dead body is
+    Frames(5);
+    EXPECT_EQ(a->transform()->position(), glm::vec3(-6, 0, -6));
+    a->SetEnabled(true);
+    EXPECT_TRUE(a->SetDestination({6, 0, -6})) << "back in the crowd where its object is";
+    Frames(150);
+    EXPECT_LT(glm::distance(a->transform()->position(), glm::vec3(6, 0, -6)), 0.2f);
+}
+
+TEST_F(NavModuleTest, MoveCarriesTheObjectAlongTheMeshOnly) {
+    NavMeshAgent* a = Agent({-6, 0, 0.5f});
+    Frames(1);
+    for (int i = 0; i < 100; ++i) {
+        a->Move({0.1f, 0, 0});
+        glm::vec3 p = a->transform()->position();
+        ASSERT_FALSE(std::abs(p.x) < 2 && std::abs(p.z) < 2) << "into the block at step " << i;
+    }
+    EXPECT_GT(a->transform()->position().x, -3.0f) << "it moved up to the block";
+}
+
+TEST_F(NavModuleTest, AgentFollowsItsObjectWhenCodeMovesIt) {
+    NavMeshAgent* a = Agent({-6, 0, 6});
+    Frames(2);
+    a->transform()->SetPosition({6, 0, -6});
+    Frames(2);
+    EXPECT_LT(glm::distance(a->transform()->position(), glm::vec3(6, 0, -6)), 0.15f);
+    EXPECT_TRUE(a->SetDestination({6, 0, 6}));
+}
+
+TEST(NavModuleEmpty, SceneWithoutStaticGeometryReportsOnceAndAgentsStayPut) {
+    LogCapture log;
+    NavModule nav;
+    Scene scene;
+    GameObject* o = scene.CreateObject("bot");
+    auto* a = o->AddComponent<NavMeshAgent>();
+    scene.CreateObject("bot2")->AddComponent<NavMeshAgent>();
+    nav.Update(kDt);
+    EXPECT_FALSE(a->SetDestination({1, 0, 1}));
+    nav.Update(kDt);
+    EXPECT_EQ(o->transform()->position(), glm::vec3(0));
+    EXPECT_EQ(log.Count(LogLevel::Error, "NavMeshAgent| the scene has no navigation mesh"), 1);
+}
+
+}  // namespace
+}  // namespace engine
