@@ -1,6 +1,8 @@
 #include "app/registration.h"
 
+#include "engine/anim/anim_module.h"
 #include "engine/camera/camera_module.h"
+#include "engine/fx/fx_module.h"
 #include "engine/nav/nav_module.h"
 #include "engine/physics/physics_module.h"
 #include "engine/scene/behaviour_registry.h"
@@ -14,6 +16,8 @@ void RegisterBehaviours(engine::BehaviourRegistry& registry) {
     engine::CameraModule::Register(registry);
     engine::PhysicsModule::Register(registry);
     engine::NavModule::Register(registry);
+    engine::AnimModule::Register(registry);
+    engine::FxModule::Register(registry);
 }
 
 }  // namespace app

@@ -4,11 +4,14 @@
 #include <optional>
 
 #include "app/registration.h"
+#include "engine/anim/anim_module.h"
+#include "engine/anim/controller_library.h"
 #include "engine/camera/camera_module.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/fx/fx_module.h"
 #include "engine/nav/nav_module.h"
 #include "engine/physics/physics_module.h"
 #include "engine/platform/clock.h"
@@ -101,6 +104,11 @@ int Run(const Options& options) {
     ui.Attach(loop);
     engine::CameraModule cameras;
     cameras.Attach(loop);
+    engine::ControllerLibrary::Global().SetFolder(content.root() / "animators");
+    engine::FxModule fx;
+    fx.Attach(loop);
+    engine::AnimModule anims;
+    anims.Attach(loop);
     engine::PhysicsSettings physicsSettings;
     if (auto error = engine::PhysicsModule::ReadSettings(content.project(), physicsSettings)) {
         std::fprintf(stderr, "echo-army: content/project.json: %s\n", error->c_str());
