@@ -11,6 +11,7 @@
 
 #include "engine/render/canvas2d.h"
 #include "engine/render/meshes.h"
+#include "engine/ui/health_bar.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace engine {
@@ -34,20 +35,11 @@ struct DebugLine {
     glm::vec4 color{1.0f};
 };
 
-// A bar that hangs over a point of the world and always faces the screen (health bars).
-struct WorldBar {
-    glm::vec3 position;
-    float fill = 1.0f;            // 0..1
-    glm::vec2 size{60.0f, 8.0f};  // in canvas units (scaled with the window like the HUD)
-    glm::vec4 fillColor{0.3f, 0.9f, 0.3f, 1.0f};
-    glm::vec4 backColor{0.1f, 0.1f, 0.1f, 0.7f};
-};
-
 struct DrawList {
     std::vector<DrawItem> items;
     std::vector<Billboard> billboards;
     std::vector<DebugLine> lines;
-    std::vector<WorldBar> bars;
+    std::vector<WorldBarDraw> bars;  // health bars, facing the camera
     UiDrawList ui;  // the UI canvases' widgets, painted over the world bars
     Canvas2D hud;   // drawn last, on top of everything
 

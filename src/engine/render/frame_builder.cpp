@@ -7,7 +7,7 @@
 namespace engine {
 
 void FrameBuilder::Build(const DrawList& list, const CameraView& camera, const Environment& env,
-                         glm::ivec2 viewport, float uiScale) {
+                         glm::ivec2 viewport) {
     batcher_.Build(list.items);
     const float aspect =
         viewport.y > 0 ? static_cast<float>(viewport.x) / static_cast<float>(viewport.y) : 1.0f;
@@ -19,18 +19,23 @@ void FrameBuilder::Build(const DrawList& list, const CameraView& camera, const E
 
     overlay_.Clear();
     const glm::vec2 vp(viewport);
-    for (const WorldBar& bar : list.bars) {
-        glm::vec2 centre;
-        if (!WorldToScreen(viewProjection_, bar.position, vp, &centre)) continue;
-        const glm::vec2 half = bar.size * uiScale * 0.5f;
+    for (const WorldBarDraw& bar : list.bars) {
+        // The bar is a quad in the world; drawn as the screen rectangle it covers, with round caps.
+        glm::vec2 centre, right, top;
+        const glm::vec3 xAxis = bar.rotation * glm::vec3(bar.size.x * 0.5f, 0.0f, 0.0f);
+        const glm::vec3 yAxis = bar.rotation * glm::vec3(0.0f, bar.size.y * 0.5f, 0.0f);
+        if (!WorldToScreen(viewProjection_, bar.position, vp, &centre) ||
+            !WorldToScreen(viewProjection_, bar.position + xAxis, vp, &right) ||
+            !WorldToScreen(viewProjection_, bar.position + yAxis, vp, &top))
+            continue;
+        const glm::vec2 half(glm::length(right - centre), std::max(glm::length(top - centre), 1.5f));
         const Rect2 r{glm::round(centre - half), glm::round(centre + half)};
         if (r.max.x < 0 || r.max.y < 0 || r.min.x > vp.x || r.min.y > vp.y) continue;
         const float radius = half.y;
         overlay_.Rect(r, bar.backColor, radius);
-        const float fill = std::clamp(bar.fill, 0.0f, 1.0f);
         // The fill sits one pixel inside the back so the bar keeps a dark rim.
         const Rect2 inner{r.min + 1.0f, r.max - 1.0f};
-        overlay_.Image(inner, kWhiteTexture, bar.fillColor, fill, std::max(radius - 1.0f, 0.0f));
+        overlay_.Image(inner, kWhiteTexture, bar.fillColor, bar.fill, std::max(radius - 1.0f, 0.0f));
     }
     PaintUi(list.ui, vp, &overlay_);
 }

@@ -16,9 +16,7 @@ inline constexpr int kShadowMapSize = 2048;
 
 class FrameBuilder {
   public:
-    // `uiScale` scales canvas units to pixels (the HUD's scale), used for the world bars.
-    void Build(const DrawList& list, const CameraView& camera, const Environment& env, glm::ivec2 viewport,
-               float uiScale);
+    void Build(const DrawList& list, const CameraView& camera, const Environment& env, glm::ivec2 viewport);
 
     const Batcher& batcher() const { return batcher_; }
     const Canvas2D& overlay() const { return overlay_; }

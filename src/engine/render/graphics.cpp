@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/camera/camera_brain.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -13,7 +14,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/ui_rect.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/health_bar.h"
+#include "engine/ui/ui_module.h"
 
 namespace engine {
 namespace {
@@ -136,19 +139,37 @@ void Graphics::UpdateTitle() {
     }
 }
 
+CameraView MainView() {
+    // The camera brain places the main camera's object and carries the live camera's lens.
+    const CameraBrain* brain = CameraBrain::Main();
+    if (const Camera* camera = Camera::main()) {
+        CameraView v = camera->view();
+        if (brain && brain->gameObject() == camera->gameObject() && brain->Live())
+            v.fieldOfView = brain->Output().fieldOfView;
+        return v;
+    }
+    CameraView v;
+    if (brain) {
+        v.position = brain->transform()->position();
+        v.rotation = brain->transform()->rotation();
+        if (brain->Live()) v.fieldOfView = brain->Output().fieldOfView;
+    }
+    return v;
+}
+
 void Graphics::DrawFrame() {
     if (headless()) return;
     list_.Clear();
     MeshRenderer::CollectAll(list_.items);
     for (SourceEntry& s : Sources()) s.source(list_);
 
+    HealthBar::CollectDraws(list_.bars);
+    UiModule::BuildDrawList(list_.ui);
+
     const glm::ivec2 viewport = window_->drawableSize();
-    const Camera* camera = Camera::main();
-    const CameraView view = camera ? camera->view() : CameraView{};
     const RenderSettings* settings = RenderSettings::current();
     const Environment env = settings ? settings->environment() : Environment{};
-    const float uiScale = CanvasScaler{}.ScaleFor(glm::vec2(viewport));
-    frame_->Build(list_, view, env, viewport, uiScale);
+    frame_->Build(list_, MainView(), env, viewport);
     renderer_->Render(*frame_, list_, env, viewport);
     drawCalls_ = frame_->DrawCalls(list_);
 

@@ -20,6 +20,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/frame_loop.h"
+#include "engine/render/camera_view.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ struct RenderOptions {
     std::string screenshotPath;
     int screenshotFrame = -1;
 };
+
+// Where the frame is seen from: the main camera (its lens from the camera brain on its object when a
+// virtual camera is live), else the camera brain's object, else a default view.
+CameraView MainView();
 
 class Window;
 class GlRenderer;

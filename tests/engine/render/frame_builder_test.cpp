@@ -37,28 +37,34 @@ TEST(FrameBuilder, AThousandFiguresInFourLooksStayWithinThirtyDrawCalls) {
         }
     }
     list.billboards.push_back({{0, 1, 0}, 0.2f, glm::vec4(1)});
-    for (int c = 0; c < 50; ++c) list.bars.push_back({{c, 2.2f, 0}, 0.5f});
+    for (int c = 0; c < 50; ++c) list.bars.push_back({{c, 2.2f, 0}, glm::quat(1, 0, 0, 0), {1.0f, 0.14f}, 0.5f});
     FrameBuilder frame;
-    frame.Build(list, LookingDownAt({20, 0, 12}), Environment{}, {1280, 720}, 1.0f);
+    frame.Build(list, LookingDownAt({20, 0, 12}), Environment{}, {1280, 720});
     EXPECT_EQ(frame.batcher().instances().size(), 6001u);
     EXPECT_LE(frame.DrawCalls(list), 30);
     EXPECT_GE(frame.DrawCalls(list), 9) << "3 meshes x looks, their shadows, particles, bars";
 }
 
-TEST(FrameBuilder, WorldBarsHangOverTheirPointAndVanishBehindTheCamera) {
+TEST(FrameBuilder, WorldBarsCoverTheirQuadOnScreenAndVanishBehindTheCamera) {
     DrawList list;
     const glm::vec3 target(3, 0, 4);
-    list.bars.push_back({target, 0.5f, {60, 8}});
-    list.bars.push_back({target + glm::vec3(0, 0, -40), 1.0f});  // behind the camera
+    const CameraView cam = LookingDownAt(target);
+    // A bar facing the camera: its plane's X axis runs left to right on the screen.
+    const glm::quat facing = glm::quatLookAtRH(cam.forward(), cam.rotation * glm::vec3(0, 1, 0));
+    list.bars.push_back({target, facing, {2.0f, 0.2f}, 0.5f});
+    list.bars.push_back({target + glm::vec3(0, 0, -40), facing, {2.0f, 0.2f}, 1.0f});  // behind the camera
     FrameBuilder frame;
-    frame.Build(list, LookingDownAt(target), Environment{}, {800, 600}, 2.0f);
+    frame.Build(list, cam, Environment{}, {800, 600});
     // One bar: its back and its fill.
     ASSERT_EQ(frame.overlay().vertices().size(), 8u);
     const UiVertex& back = frame.overlay().vertices()[0];
     const glm::vec2 centre = back.position + back.halfSize;
     EXPECT_NEAR(centre.x, 400.0f, 1.0f) << "the camera looks straight at the target";
     EXPECT_NEAR(centre.y, 300.0f, 1.0f);
-    EXPECT_FLOAT_EQ(back.halfSize.x, 60.0f) << "canvas units scale with the HUD";
+    // 2 m across at 15 m under a 50 degree lens on 600 px: about 86 px.
+    const float expected = 2.0f / (2.0f * glm::length(glm::vec3(0, 12, -9)) * std::tan(glm::radians(25.0f))) * 600.0f;
+    EXPECT_NEAR(back.halfSize.x * 2.0f, expected, 2.0f);
+    EXPECT_LT(back.halfSize.y, back.halfSize.x / 5.0f);
     const float fillRight = frame.overlay().vertices()[5].position.x;
     EXPECT_NEAR(fillRight, 400.0f, 1.5f) << "half full reaches the middle";
 }
