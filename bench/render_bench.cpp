@@ -37,7 +37,8 @@ struct Crowd {
         ground->castShadows = false;
         for (int c = 0; c < characters; ++c) {
             GameObject* root = scene.CreateObject("character");
-            root->transform()->SetPosition({static_cast<float>(c % 40) * 1.5f, 0, static_cast<float>(c / 40) * 1.5f});
+            root->transform()->SetPosition(
+                {static_cast<float>(c % 40) * 1.5f, 0, static_cast<float>(c / 40) * 1.5f});
             roots.push_back(root->transform());
             MeshRenderer* body = nullptr;
             for (const FigurePart& p : HumanoidParts()) {
@@ -58,7 +59,8 @@ struct Crowd {
             }
         }
         camera.position = {30, 14, -10};
-        camera.rotation = glm::quatLookAtRH(-glm::normalize(glm::vec3(30, 0, 15) - camera.position), {0, 1, 0});
+        camera.rotation =
+            glm::quatLookAtRH(-glm::normalize(glm::vec3(30, 0, 15) - camera.position), {0, 1, 0});
     }
 
     void BuildFrame() {
@@ -75,8 +77,8 @@ void BM_BuildFrameStill(benchmark::State& state) {
     crowd.BuildFrame();
     const auto before = bench::AllocationCount();
     for (auto _ : state) crowd.BuildFrame();
-    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) /
-                                     static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["draw calls"] = crowd.frame.DrawCalls(crowd.list);
     state.counters["instances"] = static_cast<double>(crowd.frame.batcher().instances().size());
 }
@@ -95,8 +97,8 @@ void BM_BuildFrameMoving(benchmark::State& state) {
         for (Transform* a : crowd.arms) a->SetLocalRotation(swing);
         crowd.BuildFrame();
     }
-    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) /
-                                     static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["draw calls"] = crowd.frame.DrawCalls(crowd.list);
 }
 BENCHMARK(BM_BuildFrameMoving)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -57,6 +57,38 @@ const Flag kFlags[] = {
          o.scene = std::string(v);
          return true;
      }},
+    {"--size", "WxH", "window size in pixels (default 1280x720)",
+     [](Options& o, std::string_view v, std::string& why) {
+         const auto x = v.find('x');
+         long long w = 0, h = 0;
+         if (x == std::string_view::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+             w < 64 || h < 64 || w > 16384 || h > 16384) {
+             why = "expected WIDTHxHEIGHT in pixels, each 64 to 16384 (1280x720)";
+             return false;
+         }
+         o.width = static_cast<int>(w);
+         o.height = static_cast<int>(h);
+         return true;
+     }},
+    {"--screenshot", "FILE", "write the last frame of --frames N as a PNG",
+     [](Options& o, std::string_view v, std::string& why) {
+         if (v.empty()) {
+             why = "expected a file name";
+             return false;
+         }
+         o.screenshot = std::string(v);
+         return true;
+     }},
+    {"--stats", "", "print frames per second and time by phase",
+     [](Options& o, std::string_view, std::string&) {
+         o.stats = true;
+         return true;
+     }},
+    {"--debug-nav", "", "draw the navigation mesh",
+     [](Options& o, std::string_view, std::string&) {
+         o.debugNav = true;
+         return true;
+     }},
     {"--help", "", "show this help",
      [](Options& o, std::string_view, std::string&) {
          o.help = true;

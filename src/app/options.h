@@ -20,6 +20,10 @@ struct Options {
     bool headless = false;
     std::string scene;  // start here instead of the project's first scene
     bool help = false;
+    int width = 1280, height = 720;  // --size WxH, the window's size
+    std::string screenshot;          // PNG of the last frame of --frames N
+    bool stats = false;
+    bool debugNav = false;
 };
 
 struct Flag {

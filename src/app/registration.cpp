@@ -5,6 +5,7 @@
 #include "engine/fx/fx_module.h"
 #include "engine/nav/nav_module.h"
 #include "engine/physics/physics_module.h"
+#include "engine/render/camera.h"
 #include "engine/scene/behaviour_registry.h"
 #include "engine/ui/ui_module.h"
 
@@ -18,6 +19,7 @@ void RegisterBehaviours(engine::BehaviourRegistry& registry) {
     engine::NavModule::Register(registry);
     engine::AnimModule::Register(registry);
     engine::FxModule::Register(registry);
+    engine::RegisterRenderBehaviours(registry);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "app/registration.h"
@@ -8,6 +9,7 @@
 #include "engine/anim/controller_library.h"
 #include "engine/camera/camera_module.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -16,6 +18,8 @@
 #include "engine/physics/physics_module.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/input_script.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/joystick.h"
@@ -68,6 +72,18 @@ engine::InputScriptPlayer::Targets ScriptTargets() {
 }
 }  // namespace
 
+static engine::RenderOptions GraphicsOptions(const Options& o) {
+    engine::RenderOptions r;
+    r.headless = o.headless;
+    r.size = {o.width, o.height};
+    r.debugNav = o.debugNav;
+    r.screenshotPath = o.screenshot;
+    r.screenshotFrame = o.frames - 1;
+    // A capture run wants every frame drawn as fast as it can be.
+    r.vsync = o.screenshot.empty();
+    return r;
+}
+
 int Run(const Options& options) {
     std::printf("Echo Army %s\n", ECHO_VERSION);
     std::fflush(stdout);
@@ -79,6 +95,14 @@ int Run(const Options& options) {
     if (!content.LoadProject(errors)) {
         PrintErrors(errors);
         return 1;
+    }
+    if (std::string error; !engine::LoadRenderAssets(content.root(), &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!options.screenshot.empty() && options.frames <= 0) {
+        std::fprintf(stderr, "echo-army: --screenshot needs --frames N (the frame to capture is the last)\n");
+        return 2;
     }
     std::string first = options.scene.empty() ? content.project().firstScene() : options.scene;
     if (first.empty()) return 0;  // content without a game yet: nothing to run
@@ -123,6 +147,12 @@ int Run(const Options& options) {
     }
     engine::NavModule nav(navSettings);
     nav.Attach(loop);
+    std::string notice;
+    std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Start(GraphicsOptions(options), &notice);
+    if (!notice.empty()) std::printf("%s\n", notice.c_str());
+    graphics->Attach(loop);
+    std::optional<engine::FrameStats> stats;
+    if (options.stats) stats.emplace().Attach(loop);
     bool scriptFailed = false;
     if (script) {
         // Before the UI reads the frame's input (UiModule::kInputOrder).
@@ -142,7 +172,13 @@ int Run(const Options& options) {
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         float dt = options.dt ? *options.dt : static_cast<float>(clock.Lap());
         loop.RunFrame(dt);
+        if (stats) stats->SetDrawCalls(graphics->drawCallsLastFrame());
         if (loop.quitRequested()) break;
+    }
+    if (stats) std::printf("%s\n", stats->Summary().c_str());
+    if (graphics->screenshotFailed()) {
+        std::fprintf(stderr, "echo-army: no screenshot was written to %s\n", options.screenshot.c_str());
+        return 1;
     }
     if (scriptFailed) {
         std::fprintf(stderr, "echo-army: %s\n", script->error().c_str());

@@ -5,6 +5,7 @@
 
 #include "app/registration.h"
 #include "app/run.h"
+#include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
 
 namespace app {
@@ -28,6 +29,10 @@ int RunValidateCommand(const std::vector<std::string>& args) {
     engine::BehaviourRegistry& registry = engine::BehaviourRegistry::Global();
     RegisterBehaviours(registry);
     engine::Content content(contentDir.empty() ? DefaultContentDir() : contentDir, &registry);
+    if (std::string error; !engine::LoadRenderAssets(content.root(), &error)) {
+        std::printf("%s\n1 problem\n", error.c_str());
+        return 1;
+    }
     engine::LoadErrors problems = content.Validate(paths);
     for (const engine::LoadError& e : problems) std::printf("%s\n", e.ToString().c_str());
     if (!problems.empty()) {

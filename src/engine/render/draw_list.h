@@ -40,8 +40,8 @@ struct DrawList {
     std::vector<Billboard> billboards;
     std::vector<DebugLine> lines;
     std::vector<WorldBarDraw> bars;  // health bars, facing the camera
-    UiDrawList ui;  // the UI canvases' widgets, painted over the world bars
-    Canvas2D hud;   // drawn last, on top of everything
+    UiDrawList ui;                   // the UI canvases' widgets, painted over the world bars
+    Canvas2D hud;                    // drawn last, on top of everything
 
     // Empties every list but keeps their storage, so a steady frame allocates nothing.
     void Clear() {

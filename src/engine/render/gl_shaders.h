@@ -45,13 +45,13 @@ out vec4 oColor;
 float Lit() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // 4x4 taps of the hardware-filtered comparison: a soft penumbra of a few texels.
+    // 3x3 taps of the hardware-filtered comparison, spread wider than a texel: a soft penumbra.
     float sum = 0.0;
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 4; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 1.5) * uShadowTexel, p.z - 0.0008));
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 1.6 * uShadowTexel, p.z - 0.0008));
     vec2 edge = min(p.xy, 1.0 - p.xy);
-    return mix(1.0, sum / 16.0, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
+    return mix(1.0, sum / 9.0, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
 }
 
 void main() {

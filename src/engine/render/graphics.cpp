@@ -13,8 +13,8 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/window.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/health_bar.h"
 #include "engine/ui/ui_module.h"
 

@@ -1,5 +1,7 @@
 #include "engine/render/ui_painter.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -18,6 +20,13 @@ void PaintUi(const UiDrawList& ui, glm::vec2 screenSize, Canvas2D* out) {
     for (const UiDrawItem& item : ui.items) {
         const Rect2 r = Flip(item.rect, h);
         if (item.kind == UiDrawItem::Kind::Text) {
+            // Light text gets a soft drop shadow so it reads over a bright, busy scene.
+            const float luma = 0.3f * item.color.x + 0.59f * item.color.y + 0.11f * item.color.z;
+            if (luma > 0.6f) {
+                const glm::vec2 drop(0.0f, std::max(1.0f, item.fontSize * 0.06f));
+                out->Text(item.text, {r.min + drop, r.max + drop}, item.fontSize,
+                          {0.0f, 0.0f, 0.0f, 0.45f * item.color.w}, item.align);
+            }
             out->Text(item.text, r, item.fontSize, item.color, item.align);
             continue;
         }
