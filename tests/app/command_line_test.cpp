@@ -42,10 +42,19 @@ TEST(CommandLine, WrongFlagsAndValuesExit2NamingThem) {
         const char* expected;
     };
     const Case cases[] = {
-        {"--bogus", "unknown flag \"--bogus\""},         {"--dt", "--dt needs a value"},
-        {"--dt 0", "bad value \"0\" for --dt"},          {"--dt=fast", "bad value \"fast\" for --dt"},
-        {"--seed -3", "bad value \"-3\" for --seed"},    {"--frames 1.5", "bad value \"1.5\" for --frames"},
+        {"--bogus", "unknown flag \"--bogus\""},
+        {"--dt", "--dt needs a value"},
+        {"--dt 0", "bad value \"0\" for --dt"},
+        {"--dt=fast", "bad value \"fast\" for --dt"},
+        {"--seed -3", "bad value \"-3\" for --seed"},
+        {"--frames 1.5", "bad value \"1.5\" for --frames"},
         {"--headless=yes", "--headless takes no value"},
+        {"--size 12x", "bad value \"12x\" for --size"},
+        {"--size 0x0", "bad value \"0x0\" for --size"},
+        {"--size=wide", "bad value \"wide\" for --size"},
+        {"--screenshot", "--screenshot needs a value"},
+        {"--stats=1", "--stats takes no value"},
+        {"--headless --screenshot a.png", "--screenshot needs --frames N"},
     };
     for (const Case& c : cases) {
         Result r = RunGame(c.args);
@@ -85,6 +94,35 @@ TEST(CommandLine, HeadlessRunPlaysAnInputScript) {
     r = RunGame("--frames 10 --input " + broken + content);
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("event 0"), std::string::npos) << r.output;
+}
+
+TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
+    // The test environment may have a display; take it away for the run.
+    Result r = [] {
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                          std::string(ECHO_BINARY_DIR) +
+                          "/src/echo-army --scene render_crowd --frames 3 --stats 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::array<char, 512> buf{};
+        std::string out;
+        while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
+        int raw = p ? pclose(p) : -1;
+        return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+    }();
+    EXPECT_EQ(r.status, 0) << r.output;
+    const auto at = r.output.find("running headless");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("running headless", at + 1), std::string::npos) << "said once";
+    EXPECT_NE(r.output.find("stats summary: 3 frames"), std::string::npos) << r.output;
+
+    Result quiet = RunGame("--headless --scene render_crowd --frames 3");
+    EXPECT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("headless"), std::string::npos) << "asked for, so nothing to explain";
+
+    Result shot =
+        RunGame("--headless --scene render_crowd --frames 3 --screenshot " + ::testing::TempDir() + "x.png");
+    EXPECT_EQ(shot.status, 1) << "a screenshot that was not written is a failure";
+    EXPECT_NE(shot.output.find("no screenshot was written"), std::string::npos) << shot.output;
 }
 
 }  // namespace
