@@ -78,9 +78,11 @@ std::optional<std::string> NavModule::ReadSettings(const ProjectSettings& projec
     const std::pair<const char*, float*> fields[] = {
         {"agentRadius", &s.agentRadius},  {"agentHeight", &s.agentHeight}, {"agentClimb", &s.agentMaxClimb},
         {"agentSlope", &s.agentMaxSlope}, {"cellSize", &s.cellSize},       {"cellHeight", &s.cellHeight}};
-    for (const auto& [key, value] : n.items()) {
-        auto f =
-            std::find_if(std::begin(fields), std::end(fields), [&](const auto& e) { return key == e.first; });
+    for (auto it = n.begin(); it != n.end(); ++it) {
+        const std::string& key = it.key();
+        const nlohmann::json& value = it.value();
+        auto f = std::find_if(std::begin(fields), std::end(fields),
+                              [&key](const auto& e) { return key == e.first; });
         if (f == std::end(fields)) return "navigation: unknown setting \"" + key + "\"";
         if (!value.is_number() || value.get<float>() < 0.0f)
             return "navigation." + key + ": expected a number of at least 0";

@@ -8,6 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/load_error.h"
+#include "engine/scene/project_settings.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -101,6 +103,37 @@ TEST(NavModuleEmpty, SceneWithoutStaticGeometryReportsOnceAndAgentsStayPut) {
     nav.Update(kDt);
     EXPECT_EQ(o->transform()->position(), glm::vec3(0));
     EXPECT_EQ(log.Count(LogLevel::Error, "NavMeshAgent| the scene has no navigation mesh"), 1);
+}
+
+TEST(NavSettings, ProjectSectionIsReadOrRefusedWithTheBadEntryNamed) {
+    struct Case {
+        const char* navigation;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {R"({"agentRadius": 0.4, "agentClimb": 0.3, "agentSlope": 30})", nullptr},
+        {R"({"agentRadius": "wide"})", "navigation.agentRadius: expected a number of at least 0"},
+        {R"({"cellSize": 0})", "navigation: cellSize and cellHeight must be above 0"},
+        {R"({"agentRadiuss": 1})", "navigation: unknown setting \"agentRadiuss\""},
+    };
+    for (const Case& c : cases) {
+        ProjectSettings project;
+        LoadErrors errors;
+        ASSERT_TRUE(
+            project.Parse(std::string(R"({"navigation": )") + c.navigation + "}", "project.json", errors));
+        NavBuildSettings s;
+        auto error = NavModule::ReadSettings(project, s);
+        if (!c.error) {
+            ASSERT_FALSE(error) << *error;
+            EXPECT_EQ(s.agentRadius, 0.4f);
+            EXPECT_EQ(s.agentMaxClimb, 0.3f);
+            EXPECT_EQ(s.agentMaxSlope, 30.0f);
+        } else {
+            ASSERT_TRUE(error) << c.navigation;
+            EXPECT_EQ(*error, c.error);
+            EXPECT_EQ(s.agentRadius, 0.5f) << "untouched";
+        }
+    }
 }
 
 }  // namespace
