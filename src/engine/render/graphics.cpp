@@ -9,14 +9,12 @@
 #include "engine/core/time.h"
 #include "engine/platform/sdl_events.h"
 #include "engine/render/camera.h"
+#include "engine/render/engine_draws.h"
 #include "engine/render/frame_builder.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/health_bar.h"
-#include "engine/ui/ui_module.h"
 
 namespace engine {
 namespace {
@@ -66,6 +64,7 @@ std::unique_ptr<Graphics> Graphics::Start(const RenderOptions& options, std::str
         return g;
     }
     g->frame_ = std::make_unique<FrameBuilder>();
+    g->draws_ = std::make_unique<EngineDraws>();
     g->pump_ = std::make_unique<EventPump>();
     Input::SetScreenSize(glm::vec2(g->window_->drawableSize()));
     return g;
@@ -160,11 +159,8 @@ CameraView MainView() {
 void Graphics::DrawFrame() {
     if (headless()) return;
     list_.Clear();
-    MeshRenderer::CollectAll(list_.items);
+    draws_->Collect(list_, options_.debugNav);
     for (SourceEntry& s : Sources()) s.source(list_);
-
-    HealthBar::CollectDraws(list_.bars);
-    UiModule::BuildDrawList(list_.ui);
 
     const glm::ivec2 viewport = window_->drawableSize();
     const RenderSettings* settings = RenderSettings::current();

@@ -44,6 +44,7 @@ CameraView MainView();
 class Window;
 class GlRenderer;
 class FrameBuilder;
+class EngineDraws;
 
 class Graphics {
   public:
@@ -81,6 +82,7 @@ class Graphics {
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<FrameBuilder> frame_;
+    std::unique_ptr<EngineDraws> draws_;
     DrawList list_;
     FrameLoop* loop_ = nullptr;
     FrameLoop::HookId inputHook_ = 0, renderHook_ = 0;

@@ -55,20 +55,21 @@ MeshId MeshRenderer::meshId() const {
     return customMesh_ >= 0 ? static_cast<MeshId>(customMesh_) : Meshes::Builtin(mesh);
 }
 
+DrawItem MeshRenderer::ItemAt(const glm::mat4& world) const {
+    // world * translate(offset) * scale(size), written out: the columns scale, the origin moves.
+    DrawItem item;
+    item.world[0] = world[0] * size.x;
+    item.world[1] = world[1] * size.y;
+    item.world[2] = world[2] * size.z;
+    item.world[3] = world * glm::vec4(offset, 1.0f);
+    item.mesh = meshId();
+    item.material = drawnMaterial()->id;
+    item.castShadow = castShadows;
+    return item;
+}
+
 void MeshRenderer::CollectAll(std::vector<DrawItem>& out) {
-    for (MeshRenderer* r : Active()) {
-        const glm::mat4& world = r->transform()->localToWorldMatrix();
-        // world * translate(offset) * scale(size), written out: the columns scale, the origin moves.
-        DrawItem item;
-        item.world[0] = world[0] * r->size.x;
-        item.world[1] = world[1] * r->size.y;
-        item.world[2] = world[2] * r->size.z;
-        item.world[3] = world * glm::vec4(r->offset, 1.0f);
-        item.mesh = r->meshId();
-        item.material = r->drawnMaterial()->id;
-        item.castShadow = r->castShadows;
-        out.push_back(item);
-    }
+    for (MeshRenderer* r : Active()) out.push_back(r->ItemAt(r->transform()->localToWorldMatrix()));
 }
 
 std::size_t MeshRenderer::activeCount() {

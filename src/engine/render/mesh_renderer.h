@@ -42,6 +42,8 @@ class MeshRenderer : public Behaviour {
     // Draws a mesh from the library (generated geometry) instead of the built-in `mesh`.
     void SetCustomMesh(MeshId id) { customMesh_ = id; }
     MeshId meshId() const;
+    // The draw of this renderer were its transform's local-to-world matrix `world`.
+    DrawItem ItemAt(const glm::mat4& world) const;
 
     // Appends a draw for every enabled renderer on an active object.
     static void CollectAll(std::vector<DrawItem>& out);

@@ -37,7 +37,8 @@ TEST(FrameBuilder, AThousandFiguresInFourLooksStayWithinThirtyDrawCalls) {
         }
     }
     list.billboards.push_back({{0, 1, 0}, 0.2f, glm::vec4(1)});
-    for (int c = 0; c < 50; ++c) list.bars.push_back({{c, 2.2f, 0}, glm::quat(1, 0, 0, 0), {1.0f, 0.14f}, 0.5f});
+    for (int c = 0; c < 50; ++c)
+        list.bars.push_back({{c, 2.2f, 0}, glm::quat(1, 0, 0, 0), {1.0f, 0.14f}, 0.5f});
     FrameBuilder frame;
     frame.Build(list, LookingDownAt({20, 0, 12}), Environment{}, {1280, 720});
     EXPECT_EQ(frame.batcher().instances().size(), 6001u);
@@ -62,7 +63,8 @@ TEST(FrameBuilder, WorldBarsCoverTheirQuadOnScreenAndVanishBehindTheCamera) {
     EXPECT_NEAR(centre.x, 400.0f, 1.0f) << "the camera looks straight at the target";
     EXPECT_NEAR(centre.y, 300.0f, 1.0f);
     // 2 m across at 15 m under a 50 degree lens on 600 px: about 86 px.
-    const float expected = 2.0f / (2.0f * glm::length(glm::vec3(0, 12, -9)) * std::tan(glm::radians(25.0f))) * 600.0f;
+    const float expected =
+        2.0f / (2.0f * glm::length(glm::vec3(0, 12, -9)) * std::tan(glm::radians(25.0f))) * 600.0f;
     EXPECT_NEAR(back.halfSize.x * 2.0f, expected, 2.0f);
     EXPECT_LT(back.halfSize.y, back.halfSize.x / 5.0f);
     const float fillRight = frame.overlay().vertices()[5].position.x;
