@@ -9,3 +9,11 @@ if(ECHO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Fuzz builds (clang): every library gets libFuzzer's coverage hooks and the sanitizers; the
+# fuzz targets in fuzz/ link libFuzzer itself.
+if(ECHO_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

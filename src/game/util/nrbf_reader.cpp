@@ -1,6 +1,8 @@
 #include "game/util/nrbf_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <unordered_map>
 
 namespace client::nrbf {
@@ -124,6 +126,12 @@ class Parser {
         return s;
     }
 
+    void SpendMembers(std::size_t count, std::size_t at) {
+        if (count > membersLeft_)
+            Fail(at, "more than " + std::to_string(kMaxMembersTotal) + " members and member values in all");
+        membersLeft_ -= count;
+    }
+
     void ReadHeader() {
         const std::uint8_t kind = Byte();
         if (kind != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
@@ -140,6 +148,8 @@ class Parser {
 
     void ReadLibrary() {
         const std::size_t at = pos_ - 1;
+        if (graph_.libraries.size() >= kMaxObjects)
+            Fail(at, "more than " + std::to_string(kMaxObjects) + " libraries");
         Library lib;
         lib.id = Int32("a library record");
         lib.name = String("a library name");
@@ -176,6 +186,7 @@ class Parser {
         ClassInfo info;
         info.name = String("a class name");
         const std::size_t count = Count("the member count", kMaxMembers, 2);
+        SpendMembers(count, at);
         info.memberNames.reserve(count);
         for (std::size_t i = 0; i < count; ++i) info.memberNames.push_back(String("a member name"));
         Need(count, "the member types");
@@ -214,7 +225,12 @@ class Parser {
                 Fail(typeAt, "array of primitive type " + std::to_string(type) + "; only Int32 is supported");
             Need(length * 4, "an array");
             object.ints.resize(length);
-            for (std::size_t i = 0; i < length; ++i) object.ints[i] = Int32();
+            if constexpr (std::endian::native == std::endian::little) {
+                if (length) std::memcpy(object.ints.data(), data_.data() + pos_, length * 4);
+                pos_ += length * 4;
+            } else {
+                for (std::size_t i = 0; i < length; ++i) object.ints[i] = Int32();
+            }
         } else if (kind == RecordType::ClassWithId) {
             const std::size_t metaAt = pos_;
             const std::int32_t metadataId = Int32("a class record");
@@ -235,6 +251,7 @@ class Parser {
 
     std::vector<Value> ReadMembers(int classIndex, int depth) {
         const std::size_t count = graph_.classes[static_cast<std::size_t>(classIndex)].memberTypes.size();
+        SpendMembers(count, pos_);
         std::vector<Value> values(count);
         std::int64_t pendingNulls = 0;  // left of a run of nulls that covers several members
         for (std::size_t i = 0; i < count; ++i) {
@@ -322,6 +339,7 @@ class Parser {
 
     std::span<const std::uint8_t> data_;
     std::size_t pos_ = 0;
+    std::size_t membersLeft_ = kMaxMembersTotal;
     Graph graph_;
     std::unordered_map<std::int32_t, int> classRecords_;       // object id -> class index
     std::unordered_map<std::int32_t, std::size_t> libraries_;  // library id -> position

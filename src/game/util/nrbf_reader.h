@@ -15,8 +15,11 @@ namespace client::nrbf {
 
 // Limits far above what a save holds, low enough that hostile bytes cannot make us allocate
 // much more than the input's own size.
-inline constexpr std::size_t kMaxObjects = 1 << 16;
-inline constexpr std::size_t kMaxMembers = 1024;
+inline constexpr std::size_t kMaxObjects = 1 << 16;  // libraries count too
+inline constexpr std::size_t kMaxMembers = 1024;     // in one class
+// Members declared by all classes plus member values of all objects: a run of nulls takes a
+// few bytes but fills many values, so the count of bytes alone does not bound them.
+inline constexpr std::size_t kMaxMembersTotal = 1 << 18;
 inline constexpr std::size_t kMaxStringBytes = 1 << 16;
 inline constexpr std::size_t kMaxArrayLength = 1 << 24;
 inline constexpr int kMaxNesting = 32;

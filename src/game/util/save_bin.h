@@ -29,8 +29,9 @@ concept SaveGraph = requires(const T& t, const nrbf::Graph& g, std::string& erro
 class SaveBin {
   public:
     static constexpr std::string_view nameFolder = "/TandrelSaves";
-    // A save file larger than this is not read (a save of the game is well under a kilobyte).
-    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+    // A save file larger than this is not read: the game's save is a few kilobytes even with a
+    // thousand levels, and the reader's memory is bounded by a small multiple of its input.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
     // What a load met, for tools that report it.
     struct LoadReport {

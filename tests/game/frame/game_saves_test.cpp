@@ -70,6 +70,7 @@ TEST(GameSaves, UnreadableFilesAreMovedAsideLoggedAndReplacedByFreshSaves) {
         {"random bytes", random},
         {"another root class", anotherClass},
         {"truncated", Truncated(otherRoot.ToNrbf(), 3)},
+        {"larger than a save may be", std::vector<std::uint8_t>(client::SaveBin::kMaxFileBytes + 1)},
     };
     for (const auto& [what, bytes] : cases) {
         TempDataFolder data;

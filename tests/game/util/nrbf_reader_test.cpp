@@ -146,6 +146,24 @@ std::vector<std::uint8_t> ManyObjects(std::size_t n) {
     return w.Take();
 }
 
+// Objects of a wide class whose members are all covered by one short run of nulls.
+std::vector<std::uint8_t> NullRunObjects(std::size_t objects) {
+    ClassInfo wide = Class("W", {}, {});
+    for (std::size_t i = 0; i < kMaxMembers; ++i) {
+        wide.memberNames.push_back("m" + std::to_string(i));
+        wide.memberTypes.push_back(MemberType::Int32Array());
+    }
+    Writer w = Start();
+    w.ClassWithMembersAndTypes(1, wide);
+    w.ObjectNullMultiple(static_cast<std::int32_t>(kMaxMembers));
+    for (std::size_t i = 0; i < objects; ++i) {
+        w.ClassWithId(static_cast<std::int32_t>(10 + i), 1);
+        w.ObjectNullMultiple(static_cast<std::int32_t>(kMaxMembers));
+    }
+    w.MessageEnd();
+    return w.Take();
+}
+
 TEST(NrbfReader, RejectsHostileInputWithAPlacedMessage) {
     const Hostile cases[] = {
         {"empty", [] { return std::vector<std::uint8_t>{}; }, "empty"},
@@ -291,6 +309,15 @@ TEST(NrbfReader, RejectsHostileInputWithAPlacedMessage) {
         {"nesting too deep", [] { return Nested(kMaxNesting + 1); }, "nested more than"},
         {"too many objects", [] { return ManyObjects(kMaxObjects); }, "more than 65536 objects"},
         {"no end record", [] { return HolderThen({10}); }, "ends before the end record"},
+        {"null runs filling too many values", [] { return NullRunObjects(kMaxMembersTotal / kMaxMembers); },
+         "members and member values in all"},
+        {"too many libraries",
+         [] {
+             Writer w = Start();
+             for (std::size_t i = 0; i < kMaxObjects; ++i) w.Library(static_cast<std::int32_t>(10 + i), "");
+             return w.Take();
+         },
+         "more than 65536 libraries"},
     };
     for (const Hostile& c : cases) {
         ReadResult r = Read(c.bytes());
@@ -299,6 +326,7 @@ TEST(NrbfReader, RejectsHostileInputWithAPlacedMessage) {
         EXPECT_EQ(r.error.rfind("at byte ", 0), 0u) << c.what << ": " << r.error;
     }
     EXPECT_TRUE(Read(Nested(kMaxNesting)).ok) << "the nesting limit itself is allowed";
+    EXPECT_TRUE(Read(NullRunObjects(kMaxMembersTotal / kMaxMembers / 2 - 1)).ok) << "well within the budget";
 }
 
 TEST(NrbfReader, EveryTruncationOfAValidFileFailsCleanly) {
