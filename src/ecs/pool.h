@@ -23,17 +23,19 @@ concept HasAutoReset = requires(T& c) {
 
 class PoolBase {
   public:
-    explicit PoolBase(int bit) : bit_(bit) {}
+    PoolBase(int bit, int typeId) : bit_(bit), typeId_(typeId) {}
     virtual ~PoolBase() = default;
     PoolBase(const PoolBase&) = delete;
     PoolBase& operator=(const PoolBase&) = delete;
 
     int Bit() const { return bit_; }
+    int TypeId() const { return typeId_; }
     // Filters that include or exclude this type, which a change of it may affect.
     std::vector<FilterData*>& Filters() { return filters_; }
 
   private:
     int bit_;
+    int typeId_;
     std::vector<FilterData*> filters_;
 };
 

@@ -25,7 +25,14 @@ void Systems::Init() {
 
 void Systems::Run() {
     if (!initialized_ || destroyed_) throw std::logic_error("ecs: Systems::Run outside Init and Destroy");
-    for (auto& s : systems_) s->Run();
+    if (!observer_) {
+        for (auto& s : systems_) s->Run();
+        return;
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        observer_->OnEntryRun(static_cast<int>(i));
+        systems_[i]->Run();
+    }
 }
 
 void Systems::Destroy() {

@@ -10,6 +10,7 @@
 
 #include "ecs/filter.h"
 #include "ecs/inject.h"
+#include "ecs/observer.h"
 #include "ecs/system.h"
 #include "ecs/world.h"
 
@@ -59,6 +60,9 @@ class Systems {
     // Calls the destroy steps in order and drops the systems.
     void Destroy();
 
+    // Told which entry runs next, in every pass from now on; nullptr stops it.
+    void SetObserver(ScheduleObserver* observer) { observer_ = observer; }
+
     World& GetWorld() const { return *world_; }
     int GetSystemsCount() const { return static_cast<int>(systems_.size()); }
 
@@ -66,6 +70,7 @@ class Systems {
     World* world_;
     std::vector<std::unique_ptr<System>> systems_;
     detail::Injections injections_;
+    ScheduleObserver* observer_ = nullptr;
     bool initialized_ = false;
     bool destroyed_ = false;
 };

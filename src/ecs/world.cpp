@@ -59,12 +59,22 @@ Entity World::NewEntity() {
 void World::DestroyEntity(int id) {
     Mask& mask = masks_[static_cast<std::size_t>(id)];
     const Mask had = mask;
+    if (observer_)
+        had.ForEach([&](int bit) { Notify(false, byBit_[static_cast<std::size_t>(bit)]->TypeId(), id); });
     mask.Clear();
     slots_[static_cast<std::size_t>(id)].count = 0;
     had.ForEach([&](int bit) {
         for (detail::FilterData* f : byBit_[static_cast<std::size_t>(bit)]->Filters()) f->Update(id, mask);
     });
     FreeEntity(id);
+}
+
+void World::Notify(bool added, int typeId, int id) {
+    const Entity e{id, slots_[static_cast<std::size_t>(id)].gen, this};
+    if (added)
+        observer_->OnComponentAdded(typeId, e);
+    else
+        observer_->OnComponentDeleted(typeId, e);
 }
 
 void World::FreeEntity(int id) {

@@ -13,6 +13,7 @@
 #include "ecs/entity.h"
 #include "ecs/filter_data.h"
 #include "ecs/mask.h"
+#include "ecs/observer.h"
 #include "ecs/pool.h"
 #include "ecs/type_id.h"
 
@@ -44,6 +45,8 @@ class World {
     bool IsAlive() const { return alive_; }
     // Entities alive now.
     int GetEntitiesCount() const { return aliveCount_; }
+    // Told of every component added or deleted from now on; nullptr stops it.
+    void SetObserver(WorldObserver* observer) { observer_ = observer; }
 
     // --- Used by Entity, Filter and the schedule; not meant for game code. ---
     bool IsEntityAlive(int id, std::uint16_t gen) const {
@@ -74,6 +77,7 @@ class World {
         mask.Set(pool.Bit());
         ++slots_[static_cast<std::size_t>(id)].count;
         for (detail::FilterData* f : pool.Filters()) f->Update(id, mask);
+        if (observer_) Notify(true, pool.TypeId(), id);
         return c;
     }
     template <class T>
@@ -87,6 +91,7 @@ class World {
         if (!pool) return;
         Mask& mask = masks_[static_cast<std::size_t>(id)];
         if (!mask.Test(pool->Bit())) return;
+        if (observer_) Notify(false, pool->TypeId(), id);
         mask.Reset(pool->Bit());
         for (detail::FilterData* f : pool->Filters()) f->Update(id, mask);
         if (--slots_[static_cast<std::size_t>(id)].count == 0) FreeEntity(id);
@@ -111,7 +116,7 @@ class World {
     template <class T>
     detail::Pool<T>& CreatePool(std::size_t tid) {
         int bit = NextBit();
-        auto pool = std::make_unique<detail::Pool<T>>(bit);
+        auto pool = std::make_unique<detail::Pool<T>>(bit, static_cast<int>(tid));
         detail::Pool<T>& ref = *pool;
         if (tid >= pools_.size()) pools_.resize(tid + 1);
         pools_[tid] = std::move(pool);
@@ -120,11 +125,13 @@ class World {
     }
     int NextBit() const;
     void FreeEntity(int id);
+    void Notify(bool added, int typeId, int id);
     void CheckAlive(const char* what) const;
 
     bool alive_ = true;
     int aliveCount_ = 0;
     int walks_ = 0;
+    WorldObserver* observer_ = nullptr;
     std::vector<Slot> slots_;
     std::vector<Mask> masks_;
     std::vector<int> free_;
