@@ -89,6 +89,15 @@ const Flag kFlags[] = {
          o.debugNav = true;
          return true;
      }},
+    {"--data-dir", "DIR", "keep saves in DIR (else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army)",
+     [](Options& o, std::string_view v, std::string& why) {
+         if (v.empty()) {
+             why = "expected a folder name";
+             return false;
+         }
+         o.dataDir = std::string(v);
+         return true;
+     }},
     {"--help", "", "show this help",
      [](Options& o, std::string_view, std::string&) {
          o.help = true;

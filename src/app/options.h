@@ -24,6 +24,7 @@ struct Options {
     std::string screenshot;          // PNG of the last frame of --frames N
     bool stats = false;
     bool debugNav = false;
+    std::string dataDir;  // the player's data folder (saves); empty: engine::DataFolder's default
 };
 
 struct Flag {

@@ -17,6 +17,7 @@
 #include "engine/nav/nav_module.h"
 #include "engine/physics/physics_module.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/input_script.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_assets.h"
@@ -85,6 +86,7 @@ static engine::RenderOptions GraphicsOptions(const Options& o) {
 }
 
 int Run(const Options& options) {
+    if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
     std::printf("Echo Army %s\n", ECHO_VERSION);
     std::fflush(stdout);
 

@@ -54,6 +54,7 @@ TEST(CommandLine, WrongFlagsAndValuesExit2NamingThem) {
         {"--size=wide", "bad value \"wide\" for --size"},
         {"--screenshot", "--screenshot needs a value"},
         {"--stats=1", "--stats takes no value"},
+        {"--data-dir=", "bad value \"\" for --data-dir"},
         {"--headless --screenshot a.png", "--screenshot needs --frames N"},
     };
     for (const Case& c : cases) {
