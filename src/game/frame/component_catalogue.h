@@ -8,11 +8,12 @@
 
 #define ECHO_CLIENT_COMPONENTS(X)                                                                            \
     X(Character)                                                                                             \
-    X(DieFlag) X(EyeArea) X(Enemy) X(Bot_PlayerClone) X(BotDestinationState) X(SmoothLookAt)                 \
-        X(BotMeleeAttack) X(BotRemoteAttack) X(CharacterAttackFly) X(Bullet) X(Player) X(PlayerControllB) X( \
-            PlayerSpawnBot2) X(Player_BotsAccumulate) X(GameState) X(Tutorial1) X(BotBarWidget) X(TimerCmd)  \
-            X(GameFailTimerFlag) X(TriggerExplode) X(CharacterPhysFall) X(CharacterAttackFlyFxSpawn)         \
-                X(DamageCmd) X(DieCmd) X(CharacterDestroyCmd) X(BotDestinationCmd) X(BotMeleeAttackStopCmd)  \
+    X(DieFlag)                                                                                               \
+    X(EyeArea) X(Enemy) X(Bot_PlayerClone) X(BotDestinationState) X(SmoothLookAt) X(BotMeleeAttack) X(       \
+        BotRemoteAttack) X(CharacterAttackFly) X(Bullet) X(Player) X(PlayerControllB) X(PlayerSpawnBot2)     \
+        X(Player_BotsAccumulate) X(GameState) X(Tutorial1) X(BotBarWidget) X(TimerCmd) X(GameFailTimerFlag)  \
+            X(TriggerExplode) X(CharacterPhysFall) X(CharacterAttackFlyFxSpawn) X(DamageCmd) X(DieCmd)       \
+                X(CharacterDestroyCmd) X(BotDestinationCmd) X(BotMeleeAttackStopCmd)                         \
                     X(BotRemoteAttackStartCmd) X(BotRemoteAttackStopCmd) X(BulletNewCmd)                     \
                         X(BotClone_Spawn_Cmd) X(PlayerCloneCmd) X(Player_AccumulateBotsStopCmd)              \
                             X(BotsCloneRemoveCmd) X(PlayerSuperBlowClearPointsCmd) X(PlayerNeedAttackFlyCmd) \

@@ -1,0 +1,54 @@
+#include "game/frame/world_host.h"
+
+#include <exception>
+
+#include "engine/core/log.h"
+
+namespace client {
+
+ScheduleBuilder& WorldHost::Create() {
+    Teardown();
+    world_ = std::make_unique<ecs::World>();
+    systems_ = std::make_unique<ecs::Systems>(*world_);
+    builder_ = std::make_unique<ScheduleBuilder>(*systems_);
+    return *builder_;
+}
+
+bool WorldHost::Init(const char* owner) {
+    builder_->NameAppended("removal of UI events");
+    names_ = builder_->TakeNames();
+    builder_.reset();
+    try {
+        systems_->Init();
+        initialised_ = true;
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(owner) + "| init failed: " + e.what());
+        Teardown();
+        return false;
+    }
+}
+
+void WorldHost::Run(const char* owner) {
+    if (!running()) return;
+    try {
+        systems_->Run();
+        lastError_.clear();
+    } catch (const std::exception& e) {
+        if (lastError_ != e.what()) engine::Log::Error(std::string(owner) + "| pass ended: " + e.what());
+        lastError_ = e.what();
+    }
+}
+
+void WorldHost::Teardown() {
+    if (systems_) {
+        systems_->Destroy();
+        systems_.reset();
+        world_->Destroy();
+        world_.reset();
+    }
+    builder_.reset();
+    initialised_ = false;
+}
+
+}  // namespace client
