@@ -262,6 +262,7 @@ void Scene::EndOfFrame() {
     }
     if (runListHasHoles_) {
         std::erase(runList_, nullptr);
+        std::erase(startQueue_, nullptr);
         runListHasHoles_ = false;
     }
 }
