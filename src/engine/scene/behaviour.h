@@ -29,6 +29,7 @@
 // copying a prototype. A copy starts detached, with no callbacks run; engine handles made in
 // Awake/OnEnable must start empty in a fresh object.
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -56,6 +57,14 @@ class Behaviour {
 
     // Execution order of this behaviour's type (from project settings; 0 by default).
     int executionOrder() const { return order_; }
+
+    // A timed routine: `step` runs once now, then once per frame in the loop's Tweens phase for as long
+    // as it returns true. It stops when the object is deactivated or destroyed (not when only this
+    // behaviour is disabled). Keep state in the lambda's captures:
+    //   StartRoutine([this, frame = 0]() mutable { if (frame++ == 0) Push(); return frame < 2; });
+    using Routine = std::function<bool()>;
+    void StartRoutine(Routine step);
+    void StopAllRoutines();
 
   protected:
     Behaviour() = default;

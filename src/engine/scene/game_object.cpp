@@ -68,6 +68,16 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
+void Behaviour::StartRoutine(Routine step) {
+    if (!step || !isActiveAndEnabled()) return;  // as with a disabled object: nothing runs
+    if (!step()) return;
+    gameObject_->scene()->AddRoutine(*this, std::move(step));
+}
+
+void Behaviour::StopAllRoutines() {
+    if (gameObject_) gameObject_->scene()->StopRoutines(*this);
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

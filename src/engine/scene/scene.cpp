@@ -110,10 +110,12 @@ void Scene::RefreshActive(GameObject& o, bool parentActive) {
         // Index walks: callbacks may add behaviours or children.
         for (std::size_t i = 0; i < o.behaviours_.size(); ++i) {
             Behaviour& b = *o.behaviours_[i];
-            if (now)
+            if (now) {
                 Activate(b);
-            else
+            } else {
                 Deactivate(b);
+                if (routineOwners_ > 0) StopRoutines(b);
+            }
         }
     }
     for (std::size_t i = 0; i < o.transform_.children_.size(); ++i)
@@ -243,6 +245,44 @@ void Scene::RunLateUpdate() {
     }
 }
 
+void Scene::AddRoutine(Behaviour& owner, Behaviour::Routine step) {
+    routines_.push_back({&owner, std::move(step)});
+    ++routineOwners_;
+}
+
+void Scene::StopRoutines(const Behaviour& owner) {
+    for (RoutineSlot& r : routines_)
+        if (r.owner == &owner) {
+            r.owner = nullptr;
+            --routineOwners_;
+        }
+}
+
+void Scene::RunRoutines() {
+    // Routines started during this walk get their first later step next frame.
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* owner = routines_[i].owner;
+        if (!owner) continue;
+        if (!owner->gameObject_->activeInHierarchy() || owner->destroyed_) {
+            routines_[i].owner = nullptr;
+            --routineOwners_;
+            continue;
+        }
+        // The step may start routines (growing the list), so call a moved-out copy.
+        Behaviour::Routine step = std::move(routines_[i].step);
+        bool more = step();
+        if (more && routines_[i].owner) {
+            routines_[i].step = std::move(step);
+        } else if (routines_[i].owner) {
+            routines_[i].owner = nullptr;
+            --routineOwners_;
+        }
+    }
+    if (static_cast<std::size_t>(routineOwners_) * 2 < routines_.size())
+        std::erase_if(routines_, [](const RoutineSlot& r) { return r.owner == nullptr; });
+}
+
 void Scene::EndOfFrame() {
     if (!destroys_.empty()) {
         double now = Time::time();
@@ -312,6 +352,7 @@ void Scene::Free(GameObject& o) {
             std::replace(startWork_.begin(), startWork_.end(), p, static_cast<Behaviour*>(nullptr));
         }
     }
+    for (auto& b : o.behaviours_) StopRoutines(*b);
     for (PendingDestroy& d : destroys_)
         if (d.object == &o) d.object = nullptr;
     std::replace(destroyWork_.begin(), destroyWork_.end(), &o, static_cast<GameObject*>(nullptr));
@@ -341,6 +382,8 @@ void Scene::Teardown() {
         }
     for (Behaviour* b : all) b->destroyed_ = true;
     runList_.clear();
+    routines_.clear();
+    routineOwners_ = 0;
     startQueue_.clear();
     destroys_.clear();
     batch_.clear();

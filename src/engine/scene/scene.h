@@ -72,6 +72,8 @@ class Scene {
     void RunStarts();
     void RunUpdate();
     void RunLateUpdate();
+    // One step of every running routine (Behaviour::StartRoutine), in the order they were started.
+    void RunRoutines();
     // Deferred destroys whose time has come (and tidying of the run lists).
     void EndOfFrame();
     // OnDisable then OnDestroy of everything, then the objects go. The scene is empty afterwards.
@@ -87,6 +89,10 @@ class Scene {
     friend class Behaviour;
     friend class Transform;
 
+    struct RoutineSlot {
+        Behaviour* owner;  // null once stopped
+        Behaviour::Routine step;
+    };
     struct PendingDestroy {
         GameObject* object;
         double due;  // scaled Time::time()
@@ -101,6 +107,8 @@ class Scene {
     void DestroyNow(GameObject& o);
     void Free(GameObject& o);
     void ReparentRoot(GameObject& o, Transform* oldParent, Transform* newParent);
+    void AddRoutine(Behaviour& owner, Behaviour::Routine step);
+    void StopRoutines(const Behaviour& owner);
 
     std::string name_;
     const BehaviourRegistry* registry_;
@@ -110,6 +118,8 @@ class Scene {
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> startWork_;
     std::vector<Behaviour*> batch_;
+    std::vector<RoutineSlot> routines_;
+    int routineOwners_ = 0;  // live slots; the list is tidied when it reaches 0 holes
     std::vector<PendingDestroy> destroys_;
     std::vector<GameObject*> destroyWork_;
     std::uint64_t nextSeq_ = 1;

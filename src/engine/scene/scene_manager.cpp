@@ -69,6 +69,10 @@ void SceneManager::Update() {
     scene_->RunUpdate();
 }
 
+void SceneManager::RunRoutines() {
+    if (scene_) scene_->RunRoutines();
+}
+
 void SceneManager::LateUpdate() {
     if (scene_) scene_->RunLateUpdate();
 }

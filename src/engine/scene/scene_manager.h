@@ -5,7 +5,7 @@
 // its creation callbacks (Awake/OnEnable) at once and its Start callbacks before its first Update.
 //
 //   SceneManager scenes(builder);         // builder: content (Content::SceneBuilder()) or a test lambda
-//   scenes.Attach(loop);                  // Update, LateUpdate, EndOfFrame hooks
+//   scenes.Attach(loop);                  // Update, Tweens (routines), LateUpdate, EndOfFrame hooks
 //   scenes.LoadNow("tutor0");             // the first scene, before the first frame
 //   SceneManager::Current()->LoadScene("lvl3");   // from game code, during a frame
 #include <functional>
@@ -48,6 +48,7 @@ class SceneManager {
 
     // The phases' work, for drivers without a FrameLoop.
     void Update();
+    void RunRoutines();
     void LateUpdate();
     void EndOfFrame();
 
@@ -59,7 +60,7 @@ class SceneManager {
     bool hasPending_ = false;
     int failedLoads_ = 0;
     FrameLoop* loop_ = nullptr;
-    FrameLoop::HookId hooks_[3] = {0, 0, 0};
+    FrameLoop::HookId hooks_[4] = {0, 0, 0, 0};
     SceneManager* previous_ = nullptr;
 };
 

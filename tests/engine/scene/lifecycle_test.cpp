@@ -195,4 +195,36 @@ TEST_F(Lifecycle, SceneReplacementTearsDownOldThenBuildsNewAtEndOfFrame) {
     EXPECT_EQ(manager.failedLoads(), 1);
 }
 
+class Pusher : public Behaviour {
+  public:
+    int pushes = 0, steps = 0;
+    void Go() {
+        StartRoutine([this, frame = 0]() mutable {
+            ++steps;
+            if (frame++ == 0) ++pushes;
+            return frame < 2;  // the first step, then one more frame
+        });
+    }
+};
+
+TEST_F(Lifecycle, RoutinesStepEachFrameUntilDoneOrDeactivated) {
+    Scene s;
+    auto* p = s.CreateObject("p")->AddComponent<Pusher>();
+    p->Go();
+    EXPECT_EQ(p->steps, 1);  // the first step runs at once
+    s.RunRoutines();
+    s.RunRoutines();
+    EXPECT_EQ(p->steps, 2);
+    EXPECT_EQ(p->pushes, 1);
+    p->Go();
+    p->gameObject()->SetActive(false);
+    p->gameObject()->SetActive(true);
+    s.RunRoutines();
+    EXPECT_EQ(p->steps, 3);  // deactivation stopped it
+    p->Go();
+    s.Destroy(p->gameObject());
+    s.EndOfFrame();
+    s.RunRoutines();  // nothing left to step, nothing dangling
+}
+
 }  // namespace
