@@ -6,8 +6,8 @@
 //                  objects; for a template instance or a loaded scene, after the whole tree and its
 //                  references are built)
 //   OnEnable       each time the behaviour becomes enabled on an active object (right after Awake too)
-//   Start          once, before the behaviour's first Update (the frame after it was created, at the
-//                  start of the Update phase)
+//   Start          once, before the behaviour's first Update: at the start of the next Update phase
+//                  after it became enabled and active (the next frame for one made during Update)
 //   Update         every frame, while enabled and active
 //   LateUpdate     every frame after all Updates and animators, while enabled and active
 //   OnDisable      each time it stops being enabled and active (also before OnDestroy)
