@@ -57,8 +57,7 @@ class Filter<Inc<I...>, Exc<E...>> {
     class Sentinel {};
     class Iterator {
       public:
-        explicit Iterator(detail::FilterData* data)
-            : lock_(data), end_(static_cast<int>(data->dense.size())) {}
+        explicit Iterator(detail::FilterData* data) : lock_(data), end_(data->Count()) {}
         int operator*() const { return i_; }
         Iterator& operator++() {
             ++i_;
@@ -77,17 +76,18 @@ class Filter<Inc<I...>, Exc<E...>> {
     Sentinel end() const { return {}; }
     [[nodiscard]] WalkLock Lock() const { return WalkLock(Data()); }
 
-    int GetEntitiesCount() const { return static_cast<int>(Data()->dense.size()); }
-    bool IsEmpty() const { return Data()->dense.empty(); }
+    int GetEntitiesCount() const { return Data()->Count(); }
+    bool IsEmpty() const { return Data()->Count() == 0; }
 
     Entity GetEntity(int i) const {
-        int id = data_->dense[static_cast<std::size_t>(i)];
-        return Entity{id, data_->world->GenerationOf(id), data_->world};
+        int id = data_->Members()[i];
+        World* world = data_->GetWorld();
+        return Entity{id, world->GenerationOf(id), world};
     }
     // The N-th included component of member i.
     template <std::size_t N>
     auto& Get(int i) const {
-        return std::get<N>(pools_)->At(data_->dense[static_cast<std::size_t>(i)]);
+        return std::get<N>(pools_)->At(data_->Members()[i]);
     }
     auto& Get1(int i) const { return Get<0>(i); }
     auto& Get2(int i) const requires(sizeof...(I) >= 2) { return Get<1>(i); }
@@ -105,7 +105,7 @@ class Filter<Inc<I...>, Exc<E...>> {
         Mask inc, exc;
         (inc.Set(world.PoolOf<I>().Bit()), ...);
         (exc.Set(world.PoolOf<E>().Bit()), ...);
-        data_ = &world.FilterDataFor(inc, exc, {&world.PoolOf<I>()..., &world.PoolOf<E>()...});
+        data_ = &world.FilterDataFor(inc, exc);
         pools_ = std::tuple<detail::Pool<I>*...>{&world.PoolOf<I>()...};
     }
     detail::FilterData* Data() const {

@@ -3,6 +3,7 @@
 // Filter membership is a compare of two of these, so it costs the same for every filter.
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace ecs {
@@ -18,6 +19,7 @@ class Mask {
     void Set(int bit) { words_[bit >> 6] |= std::uint64_t{1} << (bit & 63); }
     void Reset(int bit) { words_[bit >> 6] &= ~(std::uint64_t{1} << (bit & 63)); }
     void Clear() { words_ = {}; }
+    std::uint64_t WordAt(int w) const { return words_[w]; }
 
     // Every bit of `inc` set here and no bit of `exc`.
     bool Matches(const Mask& inc, const Mask& exc) const {
@@ -41,10 +43,20 @@ class Mask {
     // Calls f(bit) for every set bit, lowest first.
     template <class F>
     void ForEach(F&& f) const {
-        for (int w = 0; w < kWords; ++w) {
-            for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
+        ForEachBit(words_.data(), kWords, f);
+    }
+    // The same over `count` words of bits held elsewhere.
+    template <class F>
+    static void ForEachBit(const std::uint64_t* words, int count, F&& f) {
+        for (int w = 0; w < count; ++w) {
+            for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
                 f(w * 64 + std::countr_zero(bits));
         }
+    }
+    std::size_t Hash() const {
+        std::size_t h = 0;
+        for (std::uint64_t w : words_) h = h * 0x9e3779b97f4a7c15ULL + (w ^ (w >> 29));
+        return h;
     }
     friend bool operator==(const Mask&, const Mask&) = default;
 

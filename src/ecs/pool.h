@@ -14,8 +14,6 @@
 
 namespace ecs::detail {
 
-struct FilterData;
-
 template <class T>
 concept HasAutoReset = requires(T& c) {
     c.AutoReset();
@@ -23,20 +21,22 @@ concept HasAutoReset = requires(T& c) {
 
 class PoolBase {
   public:
-    PoolBase(int bit, int typeId) : bit_(bit), typeId_(typeId) {}
+    PoolBase(int bit, int typeId)
+        : bit_(bit), typeId_(typeId), word_(bit >> 6), bitMask_(std::uint64_t{1} << (bit & 63)) {}
     virtual ~PoolBase() = default;
     PoolBase(const PoolBase&) = delete;
     PoolBase& operator=(const PoolBase&) = delete;
 
     int Bit() const { return bit_; }
     int TypeId() const { return typeId_; }
-    // Filters that include or exclude this type, which a change of it may affect.
-    std::vector<FilterData*>& Filters() { return filters_; }
+    int Word() const { return word_; }
+    std::uint64_t BitMask() const { return bitMask_; }
 
   private:
     int bit_;
     int typeId_;
-    std::vector<FilterData*> filters_;
+    int word_;
+    std::uint64_t bitMask_;
 };
 
 template <class T>

@@ -15,16 +15,22 @@ inline int NextFilterTypeId() {
     return next++;
 }
 
+// A plain static rather than a guarded one: the ECS lives on the main thread, and the check is
+// one inlined compare on the hottest path.
 template <class T>
 int ComponentTypeId() {
     static_assert(std::is_same_v<T, std::remove_cvref_t<T>>, "component types are plain, unqualified types");
-    static const int id = NextComponentTypeId();
+    static int id = -1;
+    if (id < 0) [[unlikely]]
+        id = NextComponentTypeId();
     return id;
 }
 
 template <class F>
 int FilterTypeId() {
-    static const int id = NextFilterTypeId();
+    static int id = -1;
+    if (id < 0) [[unlikely]]
+        id = NextFilterTypeId();
     return id;
 }
 

@@ -12,6 +12,10 @@ std::vector<const World*>& LiveWorlds() {
     return worlds;
 }
 
+bool Holds(const std::vector<detail::FilterData*>& list, const detail::FilterData* f) {
+    return std::find(list.begin(), list.end(), f) != list.end();
+}
+
 }  // namespace
 
 bool Entity::IsAlive() const {
@@ -23,6 +27,7 @@ bool Entity::IsAlive() const {
 
 World::World() {
     LiveWorlds().push_back(this);
+    empty_ = ArchetypeFor(Mask{});
 }
 
 World::~World() {
@@ -46,40 +51,40 @@ Entity World::NewEntity() {
         slot.gen = static_cast<std::uint16_t>(slot.gen == UINT16_MAX ? 1 : slot.gen + 1);
     } else {
         id = static_cast<int>(slots_.size());
-        slots_.push_back(Slot{1, 0, false});
-        masks_.emplace_back();
+        if (id == capacity_) Grow();
+        slots_.push_back(Slot{empty_, 1, false});
     }
     Slot& slot = slots_[static_cast<std::size_t>(id)];
     slot.alive = true;
-    slot.count = 0;
+    slot.arch = empty_;
     ++aliveCount_;
     return Entity{id, slot.gen, this};
 }
 
 void World::DestroyEntity(int id) {
-    Mask& mask = masks_[static_cast<std::size_t>(id)];
-    const Mask had = mask;
-    if (observer_)
-        had.ForEach([&](int bit) { Notify(false, byBit_[static_cast<std::size_t>(bit)]->TypeId(), id); });
-    mask.Clear();
-    slots_[static_cast<std::size_t>(id)].count = 0;
-    had.ForEach([&](int bit) {
-        for (detail::FilterData* f : byBit_[static_cast<std::size_t>(bit)]->Filters()) f->Update(id, mask);
-    });
+    Slot& slot = slots_[static_cast<std::size_t>(id)];
+    if (observer_) {
+        slot.arch->mask.ForEach(
+            [&](int bit) { Notify(false, byBit_[static_cast<std::size_t>(bit)]->TypeId(), id); });
+    }
+    for (detail::FilterData* f : slot.arch->filters) f->Leave(id);
+    slot.arch = empty_;
     FreeEntity(id);
 }
 
 void World::Notify(bool added, int typeId, int id) {
     const Entity e{id, slots_[static_cast<std::size_t>(id)].gen, this};
-    if (added)
+    if (added) {
         observer_->OnComponentAdded(typeId, e);
-    else
+    } else {
         observer_->OnComponentDeleted(typeId, e);
+    }
 }
 
 void World::FreeEntity(int id) {
     slots_[static_cast<std::size_t>(id)].alive = false;
     --aliveCount_;
+    // Both lists have room for every id (Grow), so this never allocates.
     (walks_ > 0 ? freedDuringWalk_ : free_).push_back(id);
 }
 
@@ -90,7 +95,15 @@ void World::EndWalk() noexcept {
     }
 }
 
-int World::NextBit() const {
+void World::Grow() {
+    capacity_ = capacity_ < 64 ? 64 : capacity_ * 2;
+    slots_.reserve(static_cast<std::size_t>(capacity_));
+    free_.reserve(static_cast<std::size_t>(capacity_));
+    freedDuringWalk_.reserve(static_cast<std::size_t>(capacity_));
+    for (auto& f : filters_) f->Reserve(capacity_);
+}
+
+int World::NextBit() {
     int bit = static_cast<int>(byBit_.size());
     if (bit >= kMaxComponentTypes)
         throw std::length_error("ecs: a world holds at most " + std::to_string(kMaxComponentTypes) +
@@ -98,25 +111,62 @@ int World::NextBit() const {
     return bit;
 }
 
-detail::FilterData& World::FilterDataFor(const Mask& inc, const Mask& exc,
-                                         std::initializer_list<detail::PoolBase*> pools) {
+detail::Archetype* World::ArchetypeFor(const Mask& mask) {
+    auto found = archetypeByMask_.find(mask);
+    if (found != archetypeByMask_.end()) return found->second;
+    auto arch = std::make_unique<detail::Archetype>();
+    arch->mask = mask;
+    for (auto& f : filters_)
+        if (f->Matches(mask)) arch->filters.push_back(f.get());
+    detail::Archetype* raw = arch.get();
+    archetypes_.push_back(std::move(arch));
+    archetypeByMask_.emplace(mask, raw);
+    return raw;
+}
+
+const detail::Archetype::Edge& World::BuildEdge(detail::Archetype* from, int bit) {
+    Mask mask = from->mask;
+    if (mask.Test(bit)) {
+        mask.Reset(bit);
+    } else {
+        mask.Set(bit);
+    }
+    detail::Archetype* to = ArchetypeFor(mask);
+    detail::Archetype::Edge edge;
+    for (detail::FilterData* f : from->filters)
+        if (!Holds(to->filters, f)) edge.leave.push_back(f);
+    for (detail::FilterData* f : to->filters)
+        if (!Holds(from->filters, f)) edge.enter.push_back(f);
+    edge.to = to;
+    auto b = static_cast<std::size_t>(bit);
+    if (b >= from->edges.size()) from->edges.resize(byBit_.size());
+    from->edges[b] = std::move(edge);
+    return from->edges[b];
+}
+
+detail::FilterData& World::FilterDataFor(const Mask& inc, const Mask& exc) {
     CheckAlive("GetFilter");
     for (auto& f : filters_)
-        if (f->inc == inc && f->exc == exc) return *f;
+        if (f->Included() == inc && f->Excluded() == exc) return *f;
     if (inc.Intersects(exc)) throw std::logic_error("ecs: a filter both includes and excludes one type");
 
-    auto data = std::make_unique<detail::FilterData>();
-    data->world = this;
-    data->inc = inc;
-    data->exc = exc;
-    for (std::size_t id = 0; id < slots_.size(); ++id)
-        if (slots_[id].alive) data->Update(static_cast<int>(id), masks_[id]);
-    for (detail::PoolBase* pool : pools) {
-        auto& list = pool->Filters();
-        if (std::find(list.begin(), list.end(), data.get()) == list.end()) list.push_back(data.get());
-    }
+    auto data = std::make_unique<detail::FilterData>(this, inc, exc, capacity_);
+    detail::FilterData* f = data.get();
     filters_.push_back(std::move(data));
-    return *filters_.back();
+    // Teach every archetype and every cached step between two of them about the new filter.
+    for (auto& arch : archetypes_) {
+        const bool here = f->Matches(arch->mask);
+        if (here) arch->filters.push_back(f);
+        for (detail::Archetype::Edge& edge : arch->edges) {
+            if (!edge.to) continue;
+            const bool there = f->Matches(edge.to->mask);
+            if (there && !here) edge.enter.push_back(f);
+            if (here && !there) edge.leave.push_back(f);
+        }
+    }
+    for (std::size_t id = 0; id < slots_.size(); ++id)
+        if (slots_[id].alive && f->Matches(slots_[id].arch->mask)) f->AddNow(static_cast<int>(id));
+    return *f;
 }
 
 void World::Destroy() {
@@ -127,10 +177,13 @@ void World::Destroy() {
     pools_.clear();
     byBit_.clear();
     slots_.clear();
-    masks_.clear();
     free_.clear();
     freedDuringWalk_.clear();
+    archetypeByMask_.clear();
+    archetypes_.clear();
+    empty_ = nullptr;
     aliveCount_ = 0;
+    capacity_ = 0;
 }
 
 }  // namespace ecs

@@ -1,15 +1,17 @@
 #pragma once
 // The world: entities, one pool per component type, and the shared filters.
 //
-// Entity ids are recycled with a new generation. While any filter of the world is being
+// An entity's component types are its archetype (see archetype.h); the components themselves
+// live in the pools. Entity ids are recycled with a new generation. While any filter of the world is being
 // walked, freed ids are held back, so a walk never meets a recycled id among the members it
 // started with.
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
+#include "ecs/archetype.h"
 #include "ecs/entity.h"
 #include "ecs/filter_data.h"
 #include "ecs/mask.h"
@@ -50,11 +52,10 @@ class World {
 
     // --- Used by Entity, Filter and the schedule; not meant for game code. ---
     bool IsEntityAlive(int id, std::uint16_t gen) const {
-        auto uid = static_cast<std::size_t>(id);
-        return id >= 0 && uid < slots_.size() && slots_[uid].alive && slots_[uid].gen == gen;
+        auto uid = static_cast<std::size_t>(static_cast<std::uint32_t>(id));
+        return uid < slots_.size() && slots_[uid].alive && slots_[uid].gen == gen;
     }
     std::uint16_t GenerationOf(int id) const { return slots_[static_cast<std::size_t>(id)].gen; }
-    const Mask& MaskOf(int id) const { return masks_[static_cast<std::size_t>(id)]; }
 
     template <class T>
     detail::Pool<T>& PoolOf() {
@@ -71,36 +72,36 @@ class World {
     template <class T>
     T& GetComponent(int id) {
         detail::Pool<T>& pool = PoolOf<T>();
-        Mask& mask = masks_[static_cast<std::size_t>(id)];
-        if (mask.Test(pool.Bit())) return pool.At(id);
+        Slot& slot = slots_[static_cast<std::size_t>(id)];
+        detail::Archetype* from = slot.arch;
+        if (from->mask.WordAt(pool.Word()) & pool.BitMask()) return pool.At(id);
+        const detail::Archetype::Edge& edge = EdgeFor(from, pool.Bit());  // may allocate: before any change
         T& c = pool.Reset(id);
-        mask.Set(pool.Bit());
-        ++slots_[static_cast<std::size_t>(id)].count;
-        for (detail::FilterData* f : pool.Filters()) f->Update(id, mask);
+        Move(id, slot, edge);
         if (observer_) Notify(true, pool.TypeId(), id);
         return c;
     }
     template <class T>
     bool HasComponent(int id) const {
         detail::Pool<T>* pool = FindPool<T>();
-        return pool && masks_[static_cast<std::size_t>(id)].Test(pool->Bit());
+        return pool &&
+               (slots_[static_cast<std::size_t>(id)].arch->mask.WordAt(pool->Word()) & pool->BitMask());
     }
     template <class T>
     void DelComponent(int id) {
         detail::Pool<T>* pool = FindPool<T>();
         if (!pool) return;
-        Mask& mask = masks_[static_cast<std::size_t>(id)];
-        if (!mask.Test(pool->Bit())) return;
+        Slot& slot = slots_[static_cast<std::size_t>(id)];
+        detail::Archetype* from = slot.arch;
+        if (!(from->mask.WordAt(pool->Word()) & pool->BitMask())) return;
         if (observer_) Notify(false, pool->TypeId(), id);
-        mask.Reset(pool->Bit());
-        for (detail::FilterData* f : pool->Filters()) f->Update(id, mask);
-        if (--slots_[static_cast<std::size_t>(id)].count == 0) FreeEntity(id);
+        Move(id, slot, EdgeFor(from, pool->Bit()));
+        if (slot.arch == empty_) FreeEntity(id);
     }
     void DestroyEntity(int id);
 
-    // The shared filter for exactly this set; `pools` are the pools of every type in the set.
-    detail::FilterData& FilterDataFor(const Mask& inc, const Mask& exc,
-                                      std::initializer_list<detail::PoolBase*> pools);
+    // The shared filter for exactly this set of included and excluded bits.
+    detail::FilterData& FilterDataFor(const Mask& inc, const Mask& exc);
 
     // Walk bookkeeping: ids freed while any walk is in progress are recycled after the last one.
     void BeginWalk() { ++walks_; }
@@ -108,8 +109,8 @@ class World {
 
   private:
     struct Slot {
+        detail::Archetype* arch = nullptr;
         std::uint16_t gen = 0;
-        std::uint16_t count = 0;  // components held
         bool alive = false;
     };
 
@@ -123,21 +124,41 @@ class World {
         byBit_.push_back(&ref);
         return ref;
     }
-    int NextBit() const;
+    const detail::Archetype::Edge& EdgeFor(detail::Archetype* from, int bit) {
+        auto b = static_cast<std::size_t>(bit);
+        if (b < from->edges.size() && from->edges[b].to) return from->edges[b];
+        return BuildEdge(from, bit);
+    }
+    ECS_INLINE void Move(int id, Slot& slot, const detail::Archetype::Edge& edge) {
+        for (detail::FilterData* f : edge.leave) f->Leave(id);
+        for (detail::FilterData* f : edge.enter) f->Enter(id);
+        slot.arch = edge.to;
+    }
+    const detail::Archetype::Edge& BuildEdge(detail::Archetype* from, int bit);
+    detail::Archetype* ArchetypeFor(const Mask& mask);
+    int NextBit();
+    void Grow();
     void FreeEntity(int id);
     void Notify(bool added, int typeId, int id);
     void CheckAlive(const char* what) const;
 
+    struct MaskHash {
+        std::size_t operator()(const Mask& m) const { return m.Hash(); }
+    };
+
     bool alive_ = true;
     int aliveCount_ = 0;
     int walks_ = 0;
+    int capacity_ = 0;  // room reserved for entity ids, in every filter too
     WorldObserver* observer_ = nullptr;
     std::vector<Slot> slots_;
-    std::vector<Mask> masks_;
     std::vector<int> free_;
     std::vector<int> freedDuringWalk_;
     std::vector<std::unique_ptr<detail::PoolBase>> pools_;  // by component type id
     std::vector<detail::PoolBase*> byBit_;                  // by mask bit
+    std::vector<std::unique_ptr<detail::Archetype>> archetypes_;
+    std::unordered_map<Mask, detail::Archetype*, MaskHash> archetypeByMask_;
+    detail::Archetype* empty_ = nullptr;  // the set of no types: new and freed entities
     std::vector<std::unique_ptr<detail::FilterData>> filters_;
     std::vector<std::shared_ptr<void>> handles_;  // typed filter handles, by filter type id
 

@@ -70,6 +70,28 @@ TEST(Filter, MadeLateItHoldsTheEntitiesThatAlreadyMatch) {
     EXPECT_EQ((w.GetFilter<ecs::Inc<A>, ecs::Exc<C>>().GetEntitiesCount()), 3);
 }
 
+TEST(Filter, MadeAfterEntitiesChangedTypesItStillFollowsLaterChanges) {
+    // The same change (adding B to an entity with A, then removing it) made before and after the
+    // filters exist must update them alike.
+    ecs::World w;
+    ecs::Entity early = w.NewEntity();
+    early.Get<A>();
+    early.Get<B>();
+    early.Del<B>();
+    auto& withB = w.GetFilter<ecs::Inc<B>>();
+    auto& aNotB = w.GetFilter<ecs::Inc<A>, ecs::Exc<B>>();
+    EXPECT_EQ(Members(aNotB), (std::vector<int>{early.id}));
+    ecs::Entity late = w.NewEntity();
+    late.Get<A>();
+    late.Get<B>();
+    EXPECT_EQ(Members(withB), (std::vector<int>{late.id}));
+    EXPECT_EQ(Members(aNotB), (std::vector<int>{early.id}));
+    late.Del<B>();
+    early.Get<B>();
+    EXPECT_EQ(Members(withB), (std::vector<int>{early.id}));
+    EXPECT_EQ(Members(aNotB), (std::vector<int>{late.id}));
+}
+
 TEST(Filter, RemovalMovesTheLastMemberIntoTheFreedPlace) {
     ecs::World w;
     auto& f = w.GetFilter<ecs::Inc<A>>();
@@ -105,17 +127,32 @@ TEST(Filter, WalkVisitsEveryStartingMemberWhileChangesAreDeferred) {
     for (int i = 0; i < f.GetEntitiesCount(); ++i) EXPECT_FALSE(f.GetEntity(i).Has<B>());
 }
 
-TEST(Filter, MemberRemovedAndReaddedDuringAWalkStaysOnce) {
-    ecs::World w;
-    auto& f = w.GetFilter<ecs::Inc<A>>();
-    ecs::Entity e = w.NewEntity();
-    e.Get<A>();
-    e.Get<B>();
-    for ([[maybe_unused]] int i : f) {
-        e.Del<A>();
-        e.Get<A>();
-    }
-    EXPECT_EQ(Members(f), (std::vector<int>{e.id}));
+TEST(Filter, ChangesDeferredByAWalkApplyInOrderAsIfMadeAfterIt) {
+    auto run = [](bool walking) {
+        ecs::World w;
+        auto& f = w.GetFilter<ecs::Inc<A>>();
+        std::vector<ecs::Entity> es;
+        for (int i = 0; i < 3; ++i) {
+            es.push_back(w.NewEntity());
+            es.back().Get<A>();
+            es.back().Get<B>();
+        }
+        auto change = [&] {
+            es[0].Del<A>();
+            es[0].Get<A>();  // back in, now last
+            es[1].Del<A>();
+        };
+        if (walking) {
+            for (int i : f) {
+                if (i == 0) change();
+            }
+        } else {
+            change();
+        }
+        return Members(f);
+    };
+    EXPECT_EQ(run(true), run(false));
+    EXPECT_EQ(run(true).size(), 2u);
 }
 
 TEST(Filter, MemberDestroyedDuringAWalkKeepsItsHandleUntilTheWalkEnds) {
