@@ -12,7 +12,7 @@ namespace {
 
 // Share of pixels in a window of the image whose colour passes the test.
 template <class Pred>
-double Share(const engine::Image& img, int x0, int y0, int x1, int y1, Pred pred) {
+double Share(const engine::PixelImage& img, int x0, int y0, int x1, int y1, Pred pred) {
     int hits = 0, all = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x, ++all) {
@@ -26,13 +26,15 @@ TEST(Screenshot, AWindowUnderXvfbShowsTheSceneAndTheHud) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string png = ::testing::TempDir() + "crowd_hud.png";
     std::remove(png.c_str());
+    // The system's GL and D-Bus libraries keep a few allocations to process exit; under the
+    // sanitizer build they would read as leaks of ours, so leak checking is off for this child.
     const std::string cmd =
-        "xvfb-run -a -s '-screen 0 640x360x24' " + std::string(ECHO_BINARY_DIR) +
+        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24' " + std::string(ECHO_BINARY_DIR) +
         "/src/echo-army --scene render_crowd_hud --size 640x360 --frames 5 --screenshot " + png +
         " >/dev/null 2>&1";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-    engine::Image img;
+    engine::PixelImage img;
     std::string error;
     ASSERT_TRUE(engine::LoadImageFile(png, &img, &error)) << error;
     ASSERT_EQ(img.width, 640);

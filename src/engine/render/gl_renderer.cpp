@@ -295,7 +295,7 @@ GLuint GlRenderer::State::TextureFor(TextureId id) {
     if (id >= textures.size()) textures.resize(Textures::Count());
     if (id >= textures.size()) return textures[kWhiteTexture].id;
     if (!textures[id].id) {
-        const Image* image = Textures::Get(id);
+        const PixelImage* image = Textures::Get(id);
         textures[id].id = image ? MakeTexture(image->width, image->height, GL_RGBA, image->rgba.data(), true)
                                 : textures[kWhiteTexture].id;
     }
@@ -447,7 +447,7 @@ void GlRenderer::Render(const FrameBuilder& frame, const DrawList& list, const E
     glDisable(GL_BLEND);
 }
 
-bool GlRenderer::ReadPixels(glm::ivec2 viewport, Image* out) const {
+bool GlRenderer::ReadPixels(glm::ivec2 viewport, PixelImage* out) const {
     if (viewport.x <= 0 || viewport.y <= 0) return false;
     out->width = viewport.x;
     out->height = viewport.y;

@@ -19,7 +19,7 @@ class GlRenderer {
 
     void Render(const FrameBuilder& frame, const DrawList& list, const Environment& env, glm::ivec2 viewport);
     // The pixels of the frame just rendered (before it is presented), top row first.
-    bool ReadPixels(glm::ivec2 viewport, Image* out) const;
+    bool ReadPixels(glm::ivec2 viewport, PixelImage* out) const;
 
   private:
     GlRenderer();

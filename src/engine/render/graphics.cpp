@@ -172,7 +172,7 @@ void Graphics::DrawFrame() {
     if (!options_.screenshotPath.empty() && !screenshotDone_ &&
         Time::frameCount() >= options_.screenshotFrame) {
         screenshotDone_ = true;
-        Image image;
+        PixelImage image;
         std::string error;
         if (!renderer_->ReadPixels(viewport, &image) || !WritePng(options_.screenshotPath, image, &error)) {
             screenshotError_ = true;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-bool LoadImageFile(const std::string& path, Image* out, std::string* error) {
+bool LoadImageFile(const std::string& path, PixelImage* out, std::string* error) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
@@ -20,7 +20,7 @@ bool LoadImageFile(const std::string& path, Image* out, std::string* error) {
     return true;
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string* error) {
+bool WritePng(const std::string& path, const PixelImage& image, std::string* error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         *error = path + ": no image to write";

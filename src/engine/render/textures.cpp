@@ -9,7 +9,7 @@ namespace {
 
 struct Entry {
     std::string name;
-    Image image;
+    PixelImage image;
 };
 
 struct Library {
@@ -43,7 +43,7 @@ TextureId Textures::Load(std::string_view name) {
     return lib.entries.back().image.width ? static_cast<TextureId>(lib.entries.size() - 1) : kWhiteTexture;
 }
 
-const Image* Textures::Get(TextureId id) {
+const PixelImage* Textures::Get(TextureId id) {
     Library& lib = Lib();
     if (id < 2 || id >= lib.entries.size() || lib.entries[id].image.width == 0) return nullptr;
     return &lib.entries[id].image;

@@ -20,7 +20,7 @@ class Textures {
     static void SetFolder(std::string folder);
     static TextureId Load(std::string_view name);
     // The CPU pixels of a loaded image; null for the white and font textures.
-    static const Image* Get(TextureId id);
+    static const PixelImage* Get(TextureId id);
     static std::size_t Count();
 };
 
