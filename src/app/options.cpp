@@ -98,6 +98,24 @@ const Flag kFlags[] = {
          o.dataDir = std::string(v);
          return true;
      }},
+    {"--report", "FILE", "write a JSON summary of the run (scene, world, hero) at exit",
+     [](Options& o, std::string_view v, std::string& why) {
+         if (v.empty()) {
+             why = "expected a file name";
+             return false;
+         }
+         o.report = std::string(v);
+         return true;
+     }},
+    {"--trace", "FILE", "write one JSON line per frame of what each system added and deleted",
+     [](Options& o, std::string_view v, std::string& why) {
+         if (v.empty()) {
+             why = "expected a file name";
+             return false;
+         }
+         o.trace = std::string(v);
+         return true;
+     }},
     {"--help", "", "show this help",
      [](Options& o, std::string_view, std::string&) {
          o.help = true;

@@ -24,6 +24,8 @@ struct Options {
     std::string screenshot;          // PNG of the last frame of --frames N
     bool stats = false;
     bool debugNav = false;
+    std::string report;   // --report FILE: a JSON summary of the run at exit
+    std::string trace;    // --trace FILE: one JSON line per frame of the world's changes
     std::string dataDir;  // the player's data folder (saves); empty: engine::DataFolder's default
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour_registry.h"
 #include "engine/ui/ui_module.h"
+#include "game/frame/game_registration.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ void RegisterBehaviours(engine::BehaviourRegistry& registry) {
     engine::AnimModule::Register(registry);
     engine::FxModule::Register(registry);
     engine::RegisterRenderBehaviours(registry);
+    client::RegisterGame(registry);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/registration.h"
+#include "app/run_outputs.h"
 #include "engine/anim/anim_module.h"
 #include "engine/anim/controller_library.h"
 #include "engine/camera/camera_module.h"
@@ -25,6 +26,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_module.h"
+#include "game/frame/config_library.h"
+#include "game/frame/scene_builder.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -124,7 +127,8 @@ int Run(const Options& options) {
     engine::Time::SetFixedDeltaTime(content.project().fixedStep());
 
     engine::FrameLoop loop;
-    engine::SceneManager scenes(content.SceneBuilder(), &registry);
+    client::ConfigLibrary::SetFolder(content.root());
+    engine::SceneManager scenes(client::GameSceneBuilder(content), &registry);
     scenes.Attach(loop);
     engine::UiModule ui;
     ui.Attach(loop);
@@ -169,6 +173,11 @@ int Run(const Options& options) {
             -100);
     }
 
+    RunOutputs outputs;
+    if (std::string error; !outputs.Open(options, loop, scenes, error)) {
+        std::fprintf(stderr, "echo-army: %s\n", error.c_str());
+        return 2;
+    }
     if (!scenes.LoadNow(first)) return 1;
     engine::Clock clock;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -177,6 +186,9 @@ int Run(const Options& options) {
         if (stats) stats->SetDrawCalls(graphics->drawCallsLastFrame());
         if (loop.quitRequested()) break;
     }
+    std::string reportError;
+    const bool reported = outputs.Finish(scenes, reportError);
+    if (!reported) std::fprintf(stderr, "echo-army: %s\n", reportError.c_str());
     if (stats) std::printf("%s\n", stats->Summary().c_str());
     if (graphics->screenshotFailed()) {
         std::fprintf(stderr, "echo-army: no screenshot was written to %s\n", options.screenshot.c_str());
@@ -186,6 +198,7 @@ int Run(const Options& options) {
         std::fprintf(stderr, "echo-army: %s\n", script->error().c_str());
         return 1;
     }
+    if (!reported) return 1;
     return scenes.failedLoads() > 0 ? 1 : 0;
 }
 

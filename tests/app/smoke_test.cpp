@@ -1,4 +1,4 @@
-// The executable starts and reports its name.
+// The executable starts the game and reports its name.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +6,9 @@
 #include <string>
 
 TEST(App, PrintsItsNameAndExitsZero) {
-    std::string cmd = std::string(ECHO_BINARY_DIR) + "/src/echo-army";
+    // The game starts at its first scene; a short headless run keeps the player's saves untouched.
+    std::string cmd = std::string(ECHO_BINARY_DIR) + "/src/echo-army --headless --frames 2 --data-dir " +
+                      ::testing::TempDir() + "smoke-data";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::array<char, 256> buf{};

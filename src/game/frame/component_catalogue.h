@@ -9,7 +9,8 @@
 #define ECHO_CLIENT_COMPONENTS(X)                                                                            \
     X(Character)                                                                                             \
     X(DieFlag)                                                                                               \
-    X(EyeArea) X(Enemy) X(Bot_PlayerClone) X(BotDestinationState) X(SmoothLookAt) X(BotMeleeAttack) X(       \
+    X(EyeArea)                                                                                               \
+    X(Enemy) X(Bot_PlayerClone) X(BotDestinationState) X(SmoothLookAt) X(BotMeleeAttack) X(                  \
         BotRemoteAttack) X(CharacterAttackFly) X(Bullet) X(Player) X(PlayerControllB) X(PlayerSpawnBot2)     \
         X(Player_BotsAccumulate) X(GameState) X(Tutorial1) X(BotBarWidget) X(TimerCmd) X(GameFailTimerFlag)  \
             X(TriggerExplode) X(CharacterPhysFall) X(CharacterAttackFlyFxSpawn) X(DamageCmd) X(DieCmd)       \

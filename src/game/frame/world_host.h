@@ -11,6 +11,21 @@
 
 namespace client {
 
+class WorldHost;
+
+// Follows every world a startup component makes (the run trace); see WorldHost::SetWatcher.
+class WorldHostWatcher {
+  public:
+    virtual ~WorldHostWatcher() = default;
+    virtual void OnWorldCreated(WorldHost& host) = 0;
+    // Changes between these two calls belong to the init steps; those outside a pass come from
+    // engine callbacks between two passes.
+    virtual void OnInitBegin(WorldHost& host) = 0;
+    virtual void OnPassBegin(WorldHost& host) = 0;
+    virtual void OnPassEnd(WorldHost& host) = 0;
+    virtual void OnWorldDestroying(WorldHost& host) = 0;
+};
+
 class WorldHost {
   public:
     WorldHost() = default;
@@ -26,6 +41,9 @@ class WorldHost {
     void Run(const char* owner);
     // Destroys the schedule, then the world; nothing happens when there is none.
     void Teardown();
+
+    // One watcher for the whole run, or nullptr (the default: a run without a trace pays a test).
+    static void SetWatcher(WorldHostWatcher* watcher);
 
     bool running() const { return systems_ != nullptr && initialised_; }
     ecs::World* world() const { return world_.get(); }

@@ -1,0 +1,45 @@
+#include "app/run_outputs.h"
+
+#include <fstream>
+
+#include "engine/core/time.h"
+#include "game/frame/run_report.h"
+#include "game/frame/world_host.h"
+
+namespace app {
+
+RunOutputs::~RunOutputs() {
+    if (trace_) client::WorldHost::SetWatcher(nullptr);
+}
+
+bool RunOutputs::Open(const Options& options, engine::FrameLoop& loop, engine::SceneManager& scenes,
+                      std::string& error) {
+    reportPath_ = options.report;
+    loop.Add(engine::Phase::EndOfFrame, "frame count", [this] { ++frames_; });
+    if (options.trace.empty()) return true;
+    trace_ = std::make_unique<client::RunTrace>();
+    if (!trace_->Open(options.trace)) {
+        error = "--trace: cannot write " + options.trace;
+        trace_.reset();
+        return false;
+    }
+    client::WorldHost::SetWatcher(trace_.get());
+    // Before the scene manager's end of frame, which may replace the scene that ran this frame.
+    loop.Add(engine::Phase::EndOfFrame, "trace", [this, &scenes] {
+        trace_->EndFrame(engine::Time::frameCount(), scenes.scene() ? scenes.scene()->name() : "");
+    });
+    return true;
+}
+
+bool RunOutputs::Finish(const engine::SceneManager& scenes, std::string& error) {
+    if (reportPath_.empty()) return true;
+    std::ofstream out(reportPath_, std::ios::out | std::ios::trunc);
+    out << client::BuildRunReport(scenes.scene(), frames_, engine::Time::time()).dump(2) << "\n";
+    if (!out) {
+        error = "--report: cannot write " + reportPath_;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// What a run writes about itself for tests and tools: --trace FILE while it runs, --report FILE at
+// its end.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/core/frame_loop.h"
+#include "engine/scene/scene_manager.h"
+#include "game/frame/run_trace.h"
+
+namespace app {
+
+class RunOutputs {
+  public:
+    ~RunOutputs();
+    // Opens the trace (and hooks it to the end of every frame); false with a message when it cannot.
+    bool Open(const Options& options, engine::FrameLoop& loop, engine::SceneManager& scenes,
+              std::string& error);
+    // Writes the report of the scene running now; false with a message when it cannot.
+    bool Finish(const engine::SceneManager& scenes, std::string& error);
+
+  private:
+    std::string reportPath_;
+    int frames_ = 0;
+    std::unique_ptr<client::RunTrace> trace_;
+};
+
+}  // namespace app

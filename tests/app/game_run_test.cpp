@@ -1,0 +1,154 @@
+// Headless runs of the game from its first scene: a fresh save goes to the tutorial, the report and
+// the trace describe the run, and a scene whose configuration cannot carry a level is refused at
+// load with the problem named, never run half-way.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Result {
+    int status;
+    std::string output;
+};
+
+Result RunGame(const std::string& args) {
+    std::string cmd = std::string(ECHO_BINARY_DIR) + "/src/echo-army " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, ""};
+    std::array<char, 512> buf{};
+    std::string out;
+    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+    int raw = pclose(p);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+class GameRun : public testing::Test {
+  protected:
+    GameRun() {
+        dir = fs::path(testing::TempDir()) /
+              ("game-run-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    ~GameRun() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    std::string Flags() const { return " --headless --data-dir " + Path("data") + " --dt 0.02 --seed 1"; }
+
+    static json ReadJson(const std::string& path) {
+        std::ifstream in(path);
+        return json::parse(in);
+    }
+
+    // A copy of the game's content with one JSON file changed.
+    std::string ContentWith(const std::string& file, const std::function<void(json&)>& change) {
+        const fs::path copy = dir / "content";
+        fs::copy(fs::path(ECHO_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
+        json doc = ReadJson((copy / file).string());
+        change(doc);
+        std::ofstream(copy / file) << doc.dump(1);
+        return copy.string();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(GameRun, AFreshSaveStartsInTheTutorialAndTheReportSaysSo) {
+    Result r = RunGame("--frames 30" + Flags() + " --report " + Path("report.json"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const json report = ReadJson(Path("report.json"));
+    EXPECT_EQ(report["scene"], "tutor0");
+    EXPECT_EQ(report["frames"], 30);
+    EXPECT_NEAR(report["time"].get<double>(), 0.6, 1e-4);
+    ASSERT_TRUE(report["components"].is_object());
+    EXPECT_EQ(report["components"]["DieFlag"], 0);  // every catalogued type, 0 included
+    EXPECT_TRUE(report["components"].contains("CharacerAnimSuperBlowEvent"));
+    EXPECT_GE(report["entities"].get<int>(), 0);
+    // The first scene asks for the tutorial but has no save system: nothing is written at start.
+    EXPECT_FALSE(fs::exists(dir / "data" / "TandrelSaves" / "gs"));
+}
+
+TEST_F(GameRun, TheTraceHasALinePerFrameWithTheLoadOfTheTutorial) {
+    Result r = RunGame("--frames 5" + Flags() + " --trace " + Path("trace.jsonl"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(Path("trace.jsonl"));
+    std::vector<json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0]["frame"], 0);
+    EXPECT_EQ(lines[0]["scene"], "boot");
+    EXPECT_EQ(lines[1]["scene"], "tutor0");
+    const json& first = lines[0]["changes"];
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first[0],
+              (json{{"system", "between passes"}, {"added", "LevelLoadCurrentCmd"}, {"entity", 0}}));
+    EXPECT_EQ(first[1]["system"], "LevelLoadSystem");
+    EXPECT_EQ(first[1]["added"], "LevelLoadCmd");
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["frame"], i);
+}
+
+TEST_F(GameRun, ASavedLevelIsLoadedAgainAtTheNextStart) {
+    // A player who quit during level 3 of two level scenes: entry 3 % 2 = 1 of the order.
+    ASSERT_EQ(RunGame("save set --level 3 --seq 1,0 --data-dir " + Path("data")).status, 0);
+    Result r = RunGame("--frames 3" + Flags() + " --report " + Path("report.json"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(ReadJson(Path("report.json"))["scene"], "lvl0");
+}
+
+TEST_F(GameRun, ConfigurationFaultsAreRefusedAtSceneLoadNamingTheProblem) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(json&)> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no levels", "config.json", [](json& c) { c["levelConfig"]["maxLevel"] = 0; },
+         "config levelConfig.maxLevel must be at least 1, is 0"},
+        {"no level list", "config.json", [](json& c) { c.erase("levelConfig"); },
+         "config has no levelConfig"},
+        {"a level scene missing", "config.json", [](json& c) { c["levelConfig"]["maxLevel"] = 3; },
+         "config names level scene \"lvl2\", which does not exist"},
+        {"no clones allowed", "templates/hero.json",
+         [](json& h) { h["behaviours"][4]["botsCloneMaxCount"] = 0; },
+         "playerView.botsCloneMaxCount must be at least 1, is 0"},
+        {"an empty spawn ring", "templates/hero.json",
+         [](json& h) {
+             for (json& c : h["children"])
+                 if (c.value("name", "") == "CloneSpawnPoints") c["children"] = json::array();
+         },
+         "playerView.cloneSpawnPoints (Hero/CloneSpawnPoints) has no children to spawn clones at"},
+        {"no clone template", "templates/hero.json",
+         [](json& h) { h["behaviours"][4]["playerClonePrefab"] = nullptr; },
+         "playerView.playerClonePrefab is not set"},
+        {"a clone without its view", "templates/player_clone.json", [](json& c) { c["behaviours"].erase(5); },
+         "the clone template \"player_clone\" has no PlayerCloneView on its root"},
+        {"no clone counter", "templates/hud.json",
+         [](json& h) { h["behaviours"][2]["botClonePopup"] = nullptr; },
+         "canvasView.botClonePopup is not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "content");
+        const std::string content = ContentWith(c.file, c.change);
+        Result r = RunGame("--frames 5 --content " + content + Flags() + " --report " + Path("report.json"));
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("pass ended"), std::string::npos) << r.output;  // refused, not run
+    }
+}
+
+}  // namespace
