@@ -1,27 +1,38 @@
 #include "game/frame/level_schedule.h"
 
+#include "game/ai/bot_destination_system.h"
+#include "game/ai/bot_player_clone_ai_system.h"
+#include "game/ai/smooth_look_at_system.h"
+#include "game/army/bot_clone_spawn_system.h"
+#include "game/army/bot_player_clone_spawn_system.h"
+#include "game/army/player_bot_added_system.h"
+#include "game/army/player_spawn_bot2_system.h"
 #include "game/flow/game_save_system.h"
 #include "game/flow/level_load_system.h"
 #include "game/frame/timer_cmd_system.h"
+#include "game/player/player_camera_system.h"
+#include "game/player/player_controll1_system.h"
+#include "game/player/player_init_system.h"
+#include "game/player/player_update_target_system.h"
 
 namespace client {
 
 void AddLevelSchedule(ScheduleBuilder& s) {
-    // 1 PlayerInitSystem
-    s.OneFrame<BotsCloneAccumulateStopEvent>();  // 2
-    // 3 PlayerBotAddedSystem
+    s.Add<PlayerInitSystem>("PlayerInitSystem");          // 1
+    s.OneFrame<BotsCloneAccumulateStopEvent>();           // 2
+    s.Add<PlayerBotAddedSystem>("PlayerBotAddedSystem");  // 3
     // 4 PlayerSuperBlowFillSystem
-    // 5 PlayerCameraSystem
-    s.OneFrame<Bot_PCloneNewEvent>();  // 6
-    // 7 PlayerControll1System
-    s.OneFrame<PlayerNeedAttackFlyCmd>();  // 8
-    // 9 PlayerUpdateTargetSystem
-    // 10 PlayerSpawnBot2System
-    // 11 BotClone_Spawn_System
-    s.OneFrame<EyeAreaUpdateTargetEvent>();  // 12
+    s.Add<PlayerCameraSystem>("PlayerCameraSystem");              // 5
+    s.OneFrame<Bot_PCloneNewEvent>();                             // 6
+    s.Add<PlayerControll1System>("PlayerControll1System");        // 7
+    s.OneFrame<PlayerNeedAttackFlyCmd>();                         // 8
+    s.Add<PlayerUpdateTargetSystem>("PlayerUpdateTargetSystem");  // 9
+    s.Add<PlayerSpawnBot2System>("PlayerSpawnBot2System");        // 10
+    s.Add<BotClone_Spawn_System>("BotClone_Spawn_System");        // 11
+    s.OneFrame<EyeAreaUpdateTargetEvent>();                       // 12
     // 13 BotEyeSystem
-    // 14 Bot_PlayerCloneSpawnSystem
-    // 15 BotDestinationSystem
+    s.Add<Bot_PlayerCloneSpawnSystem>("Bot_PlayerCloneSpawnSystem");  // 14
+    s.Add<BotDestinationSystem>("BotDestinationSystem");              // 15
     // 16 BotMeleeAttackSystem
     // 17 AnimatorMeleeAtackSystem
     // 18 BotAnimatorRemoteAttack
@@ -37,14 +48,14 @@ void AddLevelSchedule(ScheduleBuilder& s) {
     // 28 CharacterAttackFlyFxSpawnSytem
     // 29 BotAllRemoveSystem
     // 30 BotRemoteAttackSystem
-    // 31 BotPlayerCloneAiSystem
+    s.Add<BotPlayerCloneAiSystem>("BotPlayerCloneAiSystem");  // 31
     // 32 BotEnemyInitSystem
     // 33 BotEnemySystem
     // 34 BotEnemyNewTargetSystem
     // 35 BulletInstantiateSystem
     // 36 BulletMoveSystem
     // 37 BulletCollisionSystem
-    // 38 SmoothLookAtSystem
+    s.Add<SmoothLookAtSystem>("SmoothLookAtSystem");  // 38
     // 39 UI_BotBarWidgetSystem
     // 40 UI_ProgressBarSystem
     // 41 UI_ClickRouterSystem
