@@ -2,9 +2,9 @@
 // The world: entities, one pool per component type, and the shared filters.
 //
 // An entity's component types are its archetype (see archetype.h); the components themselves
-// live in the pools. Entity ids are recycled with a new generation. While any filter of the world is being
-// walked, freed ids are held back, so a walk never meets a recycled id among the members it
-// started with.
+// live in the pools. Entity ids are recycled with a new generation. While any filter of the
+// world is being walked, freed ids are held back, so a walk never meets a recycled id among the
+// members it started with.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
