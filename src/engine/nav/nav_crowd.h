@@ -31,7 +31,7 @@ struct NavAgentParams {
 };
 
 struct NavCrowdSettings {
-    int maxAgents = 512;
+    int maxAgents = 2048;  // room for a stress army of 1,000 clones with the hero and the enemies
     float maxAgentRadius = 1.0f;
     // Half size of the box searched around a point for the mesh under it.
     glm::vec3 queryExtents{2.0f, 4.0f, 2.0f};

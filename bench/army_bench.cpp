@@ -1,0 +1,232 @@
+// The hero and his army in a level: one pass of the game's schedule alone, and one whole frame of
+// the loop (input, physics, the schedule, animators, navigation, late update; headless, nothing
+// drawn), with the heap allocations of a steady-state pass. The hero runs in circles with the
+// joystick held and the army follows; at the cap the gathering idles. 50 clones is the cap of the
+// level; 1,000 is the stress case with the cap raised.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "alloc_counter.h"
+#include "engine/anim/anim_module.h"
+#include "engine/anim/controller_library.h"
+#include "engine/camera/camera_module.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/frame_stats.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/fx/fx_module.h"
+#include "engine/nav/nav_module.h"
+#include "engine/physics/physics_module.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/content.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/ui_module.h"
+#include "game/frame/components.h"
+#include "game/frame/ecs_startup.h"
+#include "game/frame/game_registration.h"
+#include "game/frame/game_saves.h"
+#include "game/frame/views.h"
+#include "game/frame/world_host.h"
+#include "game/util/service.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kDt = 1.0f / 60.0f;
+
+engine::BehaviourRegistry& Registry() {
+    static engine::BehaviourRegistry* r = [] {
+        auto* registry = new engine::BehaviourRegistry();
+        engine::UiModule::Register(*registry);
+        engine::CameraModule::Register(*registry);
+        engine::PhysicsModule::Register(*registry);
+        engine::NavModule::Register(*registry);
+        engine::AnimModule::Register(*registry);
+        engine::FxModule::Register(*registry);
+        engine::RegisterRenderBehaviours(*registry);
+        client::RegisterGame(*registry);
+        return registry;
+    }();
+    return *r;
+}
+
+// Sums the time spent inside the schedule's passes.
+class PassClock : public client::WorldHostWatcher {
+  public:
+    void OnWorldCreated(client::WorldHost&) override {}
+    void OnInitBegin(client::WorldHost&) override {}
+    void OnPassBegin(client::WorldHost&) override { begin_ = std::chrono::steady_clock::now(); }
+    void OnPassEnd(client::WorldHost&) override {
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
+        ++passes;
+    }
+    void OnWorldDestroying(client::WorldHost&) override {}
+
+    double total = 0;
+    long passes = 0;
+
+  private:
+    std::chrono::steady_clock::time_point begin_;
+};
+
+// The level scene lvl0 of the game's content in a headless loop, with `clones` clones following the hero.
+class ArmyLevel {
+  public:
+    explicit ArmyLevel(int clones)
+        : content_(fs::path(ECHO_SOURCE_DIR) / "content", &Registry()),
+          scenes_(content_.SceneBuilder(), &Registry()) {
+        engine::Log::SetMinLevel(engine::LogLevel::Warning);
+        engine::Random::Seed(7);
+        engine::Time::Reset();
+        engine::LoadErrors errors;
+        if (!content_.LoadProject(errors)) {
+            Fail(errors.front().ToString());
+            return;
+        }
+        engine::Time::SetFixedDeltaTime(content_.project().fixedStep());
+        if (std::string e; !engine::LoadRenderAssets(content_.root(), &e)) {
+            Fail(e);
+            return;
+        }
+        engine::ControllerLibrary::Global().SetFolder(content_.root() / "animators");
+        client::Service<client::GameSaves>::Set(std::make_unique<client::GameSaves>());
+        client::Service<client::GameSaves>::Get()->levelState.emplace();
+
+        engine::PhysicsSettings physics;
+        engine::PhysicsModule::ReadSettings(content_.project(), physics);
+        engine::NavBuildSettings nav;
+        engine::NavModule::ReadSettings(content_.project(), nav);
+        physics_ = std::make_unique<engine::PhysicsModule>(physics);
+        nav_ = std::make_unique<engine::NavModule>(nav);
+        scenes_.Attach(loop_);
+        ui_.Attach(loop_);
+        cameras_.Attach(loop_);
+        fx_.Attach(loop_);
+        anims_.Attach(loop_);
+        physics_->Attach(loop_);
+        nav_->Attach(loop_);
+        if (!scenes_.LoadNow("lvl0")) {
+            Fail("lvl0 did not load");
+            return;
+        }
+        loop_.RunFrame(kDt);  // scene start: the world and the hero
+
+        startup_ = engine::Scene::Current()->FindObjectOfType<client::EcsStartup>();
+        if (!startup_ || !startup_->world()) {
+            Fail("lvl0 has no running EcsStartup");
+            return;
+        }
+        auto* sceneData = engine::Scene::Current()->FindObjectOfType<client::SceneData>();
+        sceneData->playerView->botsCloneMaxCount = clones;
+        joystick_ = sceneData->joystick;
+        // The army appears on a grid around the middle of the ground, as if gathered.
+        const int columns = clones <= 50 ? 10 : 25;
+        for (int i = 0; i < clones; ++i) {
+            const float x = (static_cast<float>(i % columns) - columns / 2.0f) * 1.2f;
+            const float z = 10.0f + (static_cast<float>(i / columns) - clones / columns / 2.0f) * 1.2f;
+            startup_->world()->NewEntity().Get<client::BotClone_Spawn_Cmd>().position = {x, 0, z};
+        }
+        for (int i = 0; i < 240; ++i) Frame();  // they join, follow, settle; pools and lists grow
+        client::WorldHost::SetWatcher(&clock_);
+        ok_ = true;
+    }
+    ~ArmyLevel() {
+        client::WorldHost::SetWatcher(nullptr);
+        client::Service<client::GameSaves>::Set(nullptr);
+        engine::Log::SetMinLevel(engine::LogLevel::Info);
+    }
+
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+    int liveClones() {
+        return startup_->world()
+            ->GetFilter<ecs::Inc<client::Bot_PlayerClone>, ecs::Exc<client::DieFlag>>()
+            .GetEntitiesCount();
+    }
+    PassClock& clock() { return clock_; }
+    // Per-phase wall time from here on.
+    engine::FrameStats& StartPhaseStats() {
+        stats_.Attach(loop_, 1e9, [](const std::string&) {});
+        return stats_;
+    }
+
+    // The hero runs a slow circle, the joystick held all the while.
+    void Steer() {
+        angle_ += kDt * 0.8f;
+        joystick_->Hold({std::cos(angle_), std::sin(angle_)});
+    }
+    void Frame() {
+        Steer();
+        loop_.RunFrame(kDt);
+    }
+    // The game's schedule alone, as the level's EcsStartup runs it.
+    void Pass() {
+        Steer();
+        engine::Time::BeginFrame(kDt);
+        startup_->systems()->Run();
+    }
+
+  private:
+    void Fail(std::string message) { error_ = std::move(message); }
+
+    // The scene manager last, so that the scene is torn down while the modules still exist.
+    engine::Content content_;
+    engine::FrameLoop loop_;
+    engine::UiModule ui_;
+    engine::CameraModule cameras_;
+    engine::FxModule fx_;
+    engine::AnimModule anims_;
+    std::unique_ptr<engine::PhysicsModule> physics_;
+    std::unique_ptr<engine::NavModule> nav_;
+    engine::SceneManager scenes_;
+    client::EcsStartup* startup_ = nullptr;
+    engine::Joystick* joystick_ = nullptr;
+    PassClock clock_;
+    engine::FrameStats stats_;
+    float angle_ = 0;
+    bool ok_ = false;
+    std::string error_;
+};
+
+void Report(benchmark::State& state, ArmyLevel& level, std::uint64_t allocsBefore) {
+    state.counters["clones"] = level.liveClones();
+    state.counters["allocs/pass"] = static_cast<double>(bench::AllocationCount() - allocsBefore) /
+                                    static_cast<double>(state.iterations());
+}
+
+void BM_GameSystemsPass(benchmark::State& state) {
+    ArmyLevel level(static_cast<int>(state.range(0)));
+    if (!level.ok()) return state.SkipWithError(level.error().c_str());
+    for (int i = 0; i < 30; ++i) level.Pass();
+    const auto before = bench::AllocationCount();
+    for (auto _ : state) level.Pass();
+    Report(state, level, before);
+}
+BENCHMARK(BM_GameSystemsPass)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeFrame(benchmark::State& state) {
+    ArmyLevel level(static_cast<int>(state.range(0)));
+    if (!level.ok()) return state.SkipWithError(level.error().c_str());
+    engine::FrameStats& phases = level.StartPhaseStats();
+    const auto before = bench::AllocationCount();
+    for (auto _ : state) level.Frame();
+    Report(state, level, before);
+    for (engine::Phase p : {engine::Phase::FixedStep, engine::Phase::Update, engine::Phase::Animators,
+                            engine::Phase::Navigation, engine::Phase::LateUpdate})
+        state.counters[std::string(engine::PhaseName(p)) + " ms"] = phases.averagePhaseMs(p);
+    state.counters["game us/frame"] =
+        level.clock().passes ? level.clock().total * 1e6 / static_cast<double>(level.clock().passes) : 0;
+}
+BENCHMARK(BM_WholeFrame)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
