@@ -52,10 +52,11 @@ void PlayerControll1System::Run() {
         p.view->transform()->SetRotation(engine::LookRotation(ground));
     }
 
-    // A press while the blow is not charged is dropped.
+    // A press while the blow is not charged is dropped, and so is one after the hero's death: a
+    // dead hero does not strike (the button stays on the HUD after a failed level).
     if (_stats->superBlowCmd) {
         _stats->superBlowCmd = false;
-        if (_stats->existsSuperBlow) {
+        if (_stats->existsSuperBlow && cur != State::Die) {
             _stats->existsSuperBlow = false;
             _world->NewEntity().Get<PlayerSuperBlowClearPointsCmd>();
             next = State::SuperBlow;

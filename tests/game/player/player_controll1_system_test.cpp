@@ -236,6 +236,19 @@ TEST_F(PlayerControlTest, DeathLeavesMoveAndIgnoresTheJoystickAfterwards) {
     EXPECT_EQ(Frame(), State::Die);
 }
 
+TEST_F(PlayerControlTest, ADeadHeroDoesNotStrikeWithACharge) {
+    Frame();
+    w.HeroEntity().Get<DieFlag>();
+    ASSERT_EQ(Frame(), State::Die);
+    w.stats.superBlowCmd = true;
+    w.stats.existsSuperBlow = true;
+    EXPECT_EQ(Frame(), State::Die);
+    EXPECT_FALSE(w.stats.superBlowCmd) << "the press is dropped";
+    EXPECT_EQ(w.Count<BotsCloneRemoveCmd>(), 0);
+    EXPECT_FALSE(w.HeroEntity().Get<Character>().ignoreDamage);
+    EXPECT_FALSE(w.TakeTrigger("superBlow"));
+}
+
 TEST(SteeringDirectionTest, RightAndUpOnTheScreenAreRightAndAwayForTheCamera) {
     engine::Scene scene;
     engine::Transform* camera = scene.CreateObject("Camera")->transform();
