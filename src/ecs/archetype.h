@@ -1,9 +1,10 @@
 #pragma once
 // An archetype: one distinct set of component types, shared by every entity that has exactly
 // that set. It knows which filters its set matches, and caches for each type where adding or
-// removing it leads and which filters an entity enters and leaves on the way. So a component
-// added or removed costs a lookup and the membership changes themselves, with no mask test per
-// filter on the hot path.
+// removing it leads and which filters an entity leaves and enters on the way. So a component
+// added or removed costs two dependent loads (the step, then its list of filters) before the
+// membership changes themselves, with no mask test per filter and no lookup on the hot path.
+#include <cstdint>
 #include <vector>
 
 #include "ecs/mask.h"
@@ -13,15 +14,18 @@ namespace ecs::detail {
 class FilterData;
 
 struct Archetype {
+    // One cached step. Its filters sit in the world's shared list of steps (World::steps_) from
+    // `first` on: `leaves` filters left, then the filters entered, `total` in all.
     struct Edge {
         Archetype* to = nullptr;  // null until first used
-        std::vector<FilterData*> enter;
-        std::vector<FilterData*> leave;
+        std::uint32_t first = 0;
+        std::uint16_t leaves = 0;
+        std::uint16_t total = 0;
     };
 
     Mask mask;
     std::vector<FilterData*> filters;  // every filter whose set this mask matches
-    std::vector<Edge> edges;           // by component bit: adding it if absent, removing it if present
+    Edge edges[kMaxComponentTypes];    // by component bit: adding it if absent, removing it if present
 };
 
 }  // namespace ecs::detail

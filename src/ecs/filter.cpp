@@ -15,12 +15,23 @@ void FilterData::Reserve(int capacity) {
     auto dense = std::make_unique<int[]>(n);
     auto index = std::make_unique<int[]>(n);
     if (capacity_ > 0) {
-        std::copy_n(dense_.get(), count_, dense.get());
-        std::copy_n(index_.get(), capacity_, index.get());
+        std::copy_n(dense_, count_, dense.get());
+        std::copy_n(index_, capacity_, index.get());
     }
-    dense_ = std::move(dense);
-    index_ = std::move(index);
+    denseStore_ = std::move(dense);
+    indexStore_ = std::move(index);
+    dense_ = denseStore_.get();
+    index_ = indexStore_.get();
     capacity_ = capacity;
+}
+
+void FilterData::GrowPending() {
+    int capacity = pendingCapacity_ < 64 ? 64 : pendingCapacity_ * 2;
+    auto grown = std::make_unique<int[]>(static_cast<std::size_t>(capacity));
+    std::copy_n(pending_, pendingCount_, grown.get());
+    pendingStore_ = std::move(grown);
+    pending_ = pendingStore_.get();
+    pendingCapacity_ = capacity;
 }
 
 void FilterData::Lock() {
@@ -29,19 +40,34 @@ void FilterData::Lock() {
 }
 
 void FilterData::Unlock() noexcept {
-    if (--locks_ == 0 && !pending_.empty()) {
-        // Replayed as if each change had come after the walk. A change can be a no-op by now:
-        // an entity that entered and left again during the walk is noted twice.
-        for (int p : pending_) {
-            if (p >= 0) {
-                if (!Contains(p)) AddNow(p);
-            } else if (Contains(~p)) {
-                RemoveNow(~p);
-            }
-        }
-        pending_.clear();
-    }
+    if (--locks_ == 0 && pendingCount_ > 0) ApplyPending();
     world_->EndWalk();
+}
+
+void FilterData::ApplyPending() noexcept {
+    // A walk that took every member out (the usual fate of a command filter) needs no replay:
+    // with no entry noted, each id can leave at most once, and only a member can leave, so as
+    // many leaves as members means none is left, whatever their order.
+    if (pendingEnters_ == 0 && pendingCount_ == count_) {
+        for (int i = 0; i < count_; ++i) index_[dense_[i]] = 0;
+        count_ = 0;
+        pendingCount_ = 0;
+        return;
+    }
+    // Replayed as if each change had come after the walk. A change can be a no-op by now:
+    // an entity that entered and left again during the walk is noted twice.
+    const int* p = pending_;
+    const int* end = p + pendingCount_;
+    for (; p != end; ++p) {
+        const int change = *p;
+        if (change >= 0) {
+            if (!Contains(change)) AddNow(change);
+        } else if (Contains(~change)) {
+            RemoveNow(~change);
+        }
+    }
+    pendingCount_ = 0;
+    pendingEnters_ = 0;
 }
 
 }  // namespace ecs::detail

@@ -4,7 +4,8 @@
 // points here.
 //
 // The member list and the id -> position index are sized to the world's entity capacity, so a
-// membership change is a few stores with no bounds or growth checks.
+// membership change is a few stores with no bounds or growth checks. The fields a change touches
+// come first, together in one cache line.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -19,8 +20,10 @@ namespace ecs::detail {
 
 #if defined(__GNUC__)
 #define ECS_INLINE [[gnu::always_inline]] inline
+#define ECS_NOINLINE [[gnu::noinline]]
 #else
 #define ECS_INLINE inline
+#define ECS_NOINLINE
 #endif
 
 class FilterData {
@@ -34,21 +37,23 @@ class FilterData {
 
     int Count() const { return count_; }
     // Member entity ids in walk order.
-    const int* Members() const { return dense_.get(); }
+    const int* Members() const { return dense_; }
     bool Contains(int id) const { return index_[static_cast<std::size_t>(id)] != 0; }
+    bool IsLocked() const { return locks_ > 0; }
 
     // Called when entity `id` comes to match (Enter) or stops matching (Leave). Outside a walk
     // the members are exactly the matching entities; during one the change waits for its end.
     ECS_INLINE void Enter(int id) {
         if (locks_ > 0) {
-            pending_.push_back(id);
+            ++pendingEnters_;
+            Defer(id);
         } else {
             AddNow(id);
         }
     }
     ECS_INLINE void Leave(int id) {
         if (locks_ > 0) {
-            pending_.push_back(~id);
+            Defer(~id);
         } else {
             RemoveNow(id);
         }
@@ -60,31 +65,56 @@ class FilterData {
 
     // The world grew: room for ids below `capacity`.
     void Reserve(int capacity);
-    void AddNow(int id) {
-        dense_[static_cast<std::size_t>(count_)] = id;
-        index_[static_cast<std::size_t>(id)] = ++count_;
+
+    // The unlocked changes themselves. Locals keep the compiler from reloading the fields after
+    // every store into the arrays, which it would otherwise have to assume alias them.
+    ECS_INLINE void AddNow(int id) {
+        int* dense = dense_;
+        int* index = index_;
+        int count = count_;
+        dense[count] = id;
+        index[id] = count + 1;
+        count_ = count + 1;
+    }
+    // The last member moves into the freed place.
+    ECS_INLINE void RemoveNow(int id) {
+        int* dense = dense_;
+        int* index = index_;
+        int count = count_ - 1;
+        int pos = index[id];  // position + 1
+        count_ = count;
+        index[id] = 0;
+        if (pos <= count) {
+            int last = dense[count];
+            dense[pos - 1] = last;
+            index[last] = pos;
+        }
     }
 
   private:
-    // The last member moves into the freed place.
-    void RemoveNow(int id) {
-        auto uid = static_cast<std::size_t>(id);
-        auto pos = static_cast<std::size_t>(index_[uid] - 1);
-        int last = dense_[static_cast<std::size_t>(--count_)];
-        dense_[pos] = last;
-        index_[static_cast<std::size_t>(last)] = static_cast<int>(pos + 1);
-        index_[uid] = 0;
+    ECS_INLINE void Defer(int change) {
+        if (pendingCount_ == pendingCapacity_) [[unlikely]]
+            GrowPending();
+        pending_[static_cast<std::size_t>(pendingCount_++)] = change;
     }
+    ECS_NOINLINE void GrowPending();
+    void ApplyPending() noexcept;
 
+    int* dense_ = nullptr;
+    int* index_ = nullptr;  // entity id -> position + 1; 0 when not a member
     int count_ = 0;
     int locks_ = 0;
-    std::unique_ptr<int[]> dense_;
-    std::unique_ptr<int[]> index_;  // entity id -> position + 1; 0 when not a member
-    std::vector<int> pending_;      // deferred changes: id to enter, ~id to leave
+    int* pending_ = nullptr;  // deferred changes in order: id to enter, ~id to leave
+    int pendingCount_ = 0;
+    int pendingCapacity_ = 0;
+    int pendingEnters_ = 0;
     World* world_;
+    int capacity_ = 0;
+    std::unique_ptr<int[]> denseStore_;
+    std::unique_ptr<int[]> indexStore_;
+    std::unique_ptr<int[]> pendingStore_;
     Mask inc_;
     Mask exc_;
-    int capacity_ = 0;
 };
 
 }  // namespace ecs::detail

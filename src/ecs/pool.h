@@ -53,8 +53,8 @@ class Pool final : public PoolBase {
     // Prepares the slot of `id` for a new component: every field zero, then the type's own reset.
     T& Reset(int id) {
         std::size_t page = static_cast<std::size_t>(id >> kPageShift);
-        if (page >= pages_.size()) pages_.resize(page + 1);
-        if (!pages_[page]) pages_[page] = std::make_unique<T[]>(kPageSize);
+        if (page >= pages_.size() || !pages_[page]) [[unlikely]]
+            AddPage(page);
         T& c = pages_[page][id & (kPageSize - 1)];
         Zero(c);
         if constexpr (HasAutoReset<T>) c.AutoReset();
@@ -62,6 +62,15 @@ class Pool final : public PoolBase {
     }
 
   private:
+#if defined(__GNUC__)
+    [[gnu::noinline]]
+#endif
+    void
+    AddPage(std::size_t page) {
+        if (page >= pages_.size()) pages_.resize(page + 1);
+        pages_[page] = std::make_unique<T[]>(kPageSize);
+    }
+
     // Copy-assigning from a zero value keeps the buffers of list members (a cleared std::vector
     // keeps its capacity), so a reused slot shows no earlier values yet allocates nothing.
     static void Zero(T& c) {

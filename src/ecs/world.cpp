@@ -18,6 +18,12 @@ bool Holds(const std::vector<detail::FilterData*>& list, const detail::FilterDat
 
 }  // namespace
 
+namespace detail {
+void ThrowGetOnDeadEntity() {
+    throw std::logic_error("ecs: Get on an entity that is not alive");
+}
+}  // namespace detail
+
 bool Entity::IsAlive() const {
     if (!world) return false;
     const auto& live = LiveWorlds();
@@ -48,17 +54,18 @@ Entity World::NewEntity() {
         free_.pop_back();
         Slot& slot = slots_[static_cast<std::size_t>(id)];
         // Generation 0 belongs to the null handle.
-        slot.gen = static_cast<std::uint16_t>(slot.gen == UINT16_MAX ? 1 : slot.gen + 1);
+        const std::uint16_t gen = slot.Gen();
+        slot.state = gen == UINT16_MAX ? 1u : gen + 1u;
     } else {
         id = static_cast<int>(slots_.size());
         if (id == capacity_) Grow();
-        slots_.push_back(Slot{empty_, 1, false});
+        slots_.push_back(Slot{empty_, 1});
     }
     Slot& slot = slots_[static_cast<std::size_t>(id)];
-    slot.alive = true;
+    slot.state |= Slot::kAlive;
     slot.arch = empty_;
     ++aliveCount_;
-    return Entity{id, slot.gen, this};
+    return Entity{id, slot.Gen(), this};
 }
 
 void World::DestroyEntity(int id) {
@@ -67,13 +74,17 @@ void World::DestroyEntity(int id) {
         slot.arch->mask.ForEach(
             [&](int bit) { Notify(false, byBit_[static_cast<std::size_t>(bit)]->TypeId(), id); });
     }
-    for (detail::FilterData* f : slot.arch->filters) f->Leave(id);
+    if (walks_ == 0) {
+        for (detail::FilterData* f : slot.arch->filters) f->RemoveNow(id);
+    } else {
+        for (detail::FilterData* f : slot.arch->filters) f->Leave(id);
+    }
     slot.arch = empty_;
     FreeEntity(id);
 }
 
 void World::Notify(bool added, int typeId, int id) {
-    const Entity e{id, slots_[static_cast<std::size_t>(id)].gen, this};
+    const Entity e{id, slots_[static_cast<std::size_t>(id)].Gen(), this};
     if (added) {
         observer_->OnComponentAdded(typeId, e);
     } else {
@@ -82,7 +93,7 @@ void World::Notify(bool added, int typeId, int id) {
 }
 
 void World::FreeEntity(int id) {
-    slots_[static_cast<std::size_t>(id)].alive = false;
+    slots_[static_cast<std::size_t>(id)].state &= ~Slot::kAlive;
     --aliveCount_;
     // Both lists have room for every id (Grow), so this never allocates.
     (walks_ > 0 ? freedDuringWalk_ : free_).push_back(id);
@@ -131,17 +142,24 @@ const detail::Archetype::Edge& World::BuildEdge(detail::Archetype* from, int bit
     } else {
         mask.Set(bit);
     }
-    detail::Archetype* to = ArchetypeFor(mask);
     detail::Archetype::Edge edge;
+    edge.to = ArchetypeFor(mask);
+    FillEdge(from, edge);
+    from->edges[bit] = edge;
+    return from->edges[bit];
+}
+
+void World::FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge) {
+    const detail::Archetype* to = edge.to;
+    const std::size_t first = steps_.size();
     for (detail::FilterData* f : from->filters)
-        if (!Holds(to->filters, f)) edge.leave.push_back(f);
+        if (!Holds(to->filters, f)) steps_.push_back(f);
+    const std::size_t leaves = steps_.size() - first;
     for (detail::FilterData* f : to->filters)
-        if (!Holds(from->filters, f)) edge.enter.push_back(f);
-    edge.to = to;
-    auto b = static_cast<std::size_t>(bit);
-    if (b >= from->edges.size()) from->edges.resize(byBit_.size());
-    from->edges[b] = std::move(edge);
-    return from->edges[b];
+        if (!Holds(from->filters, f)) steps_.push_back(f);
+    edge.first = static_cast<std::uint32_t>(first);
+    edge.leaves = static_cast<std::uint16_t>(leaves);
+    edge.total = static_cast<std::uint16_t>(steps_.size() - first);
 }
 
 detail::FilterData& World::FilterDataFor(const Mask& inc, const Mask& exc) {
@@ -149,23 +167,22 @@ detail::FilterData& World::FilterDataFor(const Mask& inc, const Mask& exc) {
     for (auto& f : filters_)
         if (f->Included() == inc && f->Excluded() == exc) return *f;
     if (inc.Intersects(exc)) throw std::logic_error("ecs: a filter both includes and excludes one type");
+    // A cached step counts its filters in 16 bits.
+    if (filters_.size() >= UINT16_MAX) throw std::length_error("ecs: a world holds at most 65535 filters");
 
     auto data = std::make_unique<detail::FilterData>(this, inc, exc, capacity_);
     detail::FilterData* f = data.get();
     filters_.push_back(std::move(data));
     // Teach every archetype and every cached step between two of them about the new filter.
-    for (auto& arch : archetypes_) {
-        const bool here = f->Matches(arch->mask);
-        if (here) arch->filters.push_back(f);
-        for (detail::Archetype::Edge& edge : arch->edges) {
-            if (!edge.to) continue;
-            const bool there = f->Matches(edge.to->mask);
-            if (there && !here) edge.enter.push_back(f);
-            if (here && !there) edge.leave.push_back(f);
-        }
-    }
+    for (auto& arch : archetypes_)
+        if (f->Matches(arch->mask)) arch->filters.push_back(f);
+    steps_.clear();
+    for (auto& arch : archetypes_)
+        for (detail::Archetype::Edge& edge : arch->edges)
+            if (edge.to) FillEdge(arch.get(), edge);
     for (std::size_t id = 0; id < slots_.size(); ++id)
-        if (slots_[id].alive && f->Matches(slots_[id].arch->mask)) f->AddNow(static_cast<int>(id));
+        if ((slots_[id].state & Slot::kAlive) && f->Matches(slots_[id].arch->mask))
+            f->AddNow(static_cast<int>(id));
     return *f;
 }
 
@@ -181,6 +198,7 @@ void World::Destroy() {
     freedDuringWalk_.clear();
     archetypeByMask_.clear();
     archetypes_.clear();
+    steps_.clear();
     empty_ = nullptr;
     aliveCount_ = 0;
     capacity_ = 0;

@@ -53,24 +53,25 @@ class World {
     // --- Used by Entity, Filter and the schedule; not meant for game code. ---
     bool IsEntityAlive(int id, std::uint16_t gen) const {
         auto uid = static_cast<std::size_t>(static_cast<std::uint32_t>(id));
-        return uid < slots_.size() && slots_[uid].alive && slots_[uid].gen == gen;
+        return uid < slots_.size() && slots_[uid].state == (Slot::kAlive | gen);
     }
-    std::uint16_t GenerationOf(int id) const { return slots_[static_cast<std::size_t>(id)].gen; }
+    std::uint16_t GenerationOf(int id) const { return slots_[static_cast<std::size_t>(id)].Gen(); }
 
     template <class T>
-    detail::Pool<T>& PoolOf() {
+    ECS_INLINE detail::Pool<T>& PoolOf() {
         auto tid = static_cast<std::size_t>(detail::ComponentTypeId<T>());
-        if (tid < pools_.size() && pools_[tid]) return static_cast<detail::Pool<T>&>(*pools_[tid]);
+        if (tid < pools_.size() && pools_[tid]) [[likely]]
+            return static_cast<detail::Pool<T>&>(*pools_[tid]);
         return CreatePool<T>(tid);
     }
     template <class T>
-    detail::Pool<T>* FindPool() const {
+    ECS_INLINE detail::Pool<T>* FindPool() const {
         auto tid = static_cast<std::size_t>(detail::ComponentTypeId<T>());
         return tid < pools_.size() ? static_cast<detail::Pool<T>*>(pools_[tid].get()) : nullptr;
     }
 
     template <class T>
-    T& GetComponent(int id) {
+    ECS_INLINE T& GetComponent(int id) {
         detail::Pool<T>& pool = PoolOf<T>();
         Slot& slot = slots_[static_cast<std::size_t>(id)];
         detail::Archetype* from = slot.arch;
@@ -78,7 +79,8 @@ class World {
         const detail::Archetype::Edge& edge = EdgeFor(from, pool.Bit());  // may allocate: before any change
         T& c = pool.Reset(id);
         Move(id, slot, edge);
-        if (observer_) Notify(true, pool.TypeId(), id);
+        if (observer_) [[unlikely]]
+            Notify(true, pool.TypeId(), id);
         return c;
     }
     template <class T>
@@ -88,13 +90,14 @@ class World {
                (slots_[static_cast<std::size_t>(id)].arch->mask.WordAt(pool->Word()) & pool->BitMask());
     }
     template <class T>
-    void DelComponent(int id) {
+    ECS_INLINE void DelComponent(int id) {
         detail::Pool<T>* pool = FindPool<T>();
         if (!pool) return;
         Slot& slot = slots_[static_cast<std::size_t>(id)];
         detail::Archetype* from = slot.arch;
         if (!(from->mask.WordAt(pool->Word()) & pool->BitMask())) return;
-        if (observer_) Notify(false, pool->TypeId(), id);
+        if (observer_) [[unlikely]]
+            Notify(false, pool->TypeId(), id);
         Move(id, slot, EdgeFor(from, pool->Bit()));
         if (slot.arch == empty_) FreeEntity(id);
     }
@@ -108,14 +111,17 @@ class World {
     void EndWalk() noexcept;
 
   private:
+    // The generation in the low 16 bits and the alive flag above them, so the alive test of a
+    // handle is a single compare.
     struct Slot {
+        static constexpr std::uint32_t kAlive = 1u << 16;
         detail::Archetype* arch = nullptr;
-        std::uint16_t gen = 0;
-        bool alive = false;
+        std::uint32_t state = 0;
+        std::uint16_t Gen() const { return static_cast<std::uint16_t>(state); }
     };
 
     template <class T>
-    detail::Pool<T>& CreatePool(std::size_t tid) {
+    ECS_NOINLINE detail::Pool<T>& CreatePool(std::size_t tid) {
         int bit = NextBit();
         auto pool = std::make_unique<detail::Pool<T>>(bit, static_cast<int>(tid));
         detail::Pool<T>& ref = *pool;
@@ -125,16 +131,28 @@ class World {
         return ref;
     }
     const detail::Archetype::Edge& EdgeFor(detail::Archetype* from, int bit) {
-        auto b = static_cast<std::size_t>(bit);
-        if (b < from->edges.size() && from->edges[b].to) return from->edges[b];
+        const detail::Archetype::Edge& edge = from->edges[bit];
+        if (edge.to) [[likely]]
+            return edge;
         return BuildEdge(from, bit);
     }
+    // With no walk in progress anywhere in the world no filter is locked, so the changes go
+    // straight in without asking each filter.
     ECS_INLINE void Move(int id, Slot& slot, const detail::Archetype::Edge& edge) {
-        for (detail::FilterData* f : edge.leave) f->Leave(id);
-        for (detail::FilterData* f : edge.enter) f->Enter(id);
+        detail::FilterData* const* f = steps_.data() + edge.first;
+        detail::FilterData* const* leaves = f + edge.leaves;
+        detail::FilterData* const* end = f + edge.total;
+        if (walks_ == 0) [[likely]] {
+            for (; f != leaves; ++f) (*f)->RemoveNow(id);
+            for (; f != end; ++f) (*f)->AddNow(id);
+        } else {
+            for (; f != leaves; ++f) (*f)->Leave(id);
+            for (; f != end; ++f) (*f)->Enter(id);
+        }
         slot.arch = edge.to;
     }
-    const detail::Archetype::Edge& BuildEdge(detail::Archetype* from, int bit);
+    ECS_NOINLINE const detail::Archetype::Edge& BuildEdge(detail::Archetype* from, int bit);
+    void FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge);
     detail::Archetype* ArchetypeFor(const Mask& mask);
     int NextBit();
     void Grow();
@@ -157,6 +175,7 @@ class World {
     std::vector<std::unique_ptr<detail::PoolBase>> pools_;  // by component type id
     std::vector<detail::PoolBase*> byBit_;                  // by mask bit
     std::vector<std::unique_ptr<detail::Archetype>> archetypes_;
+    std::vector<detail::FilterData*> steps_;  // the filters of every cached step, one run each
     std::unordered_map<Mask, detail::Archetype*, MaskHash> archetypeByMask_;
     detail::Archetype* empty_ = nullptr;  // the set of no types: new and freed entities
     std::vector<std::unique_ptr<detail::FilterData>> filters_;
@@ -168,10 +187,14 @@ class World {
 
 // --- Entity members ---
 
+namespace detail {
+[[noreturn]] void ThrowGetOnDeadEntity();
+}
+
 template <class T>
-T& Entity::Get() const {
-    if (!world || !world->IsEntityAlive(id, gen))
-        throw std::logic_error("ecs: Get on an entity that is not alive");
+ECS_INLINE T& Entity::Get() const {
+    if (!world || !world->IsEntityAlive(id, gen)) [[unlikely]]
+        detail::ThrowGetOnDeadEntity();
     return world->GetComponent<T>(id);
 }
 
@@ -181,7 +204,7 @@ bool Entity::Has() const {
 }
 
 template <class T>
-void Entity::Del() const {
+ECS_INLINE void Entity::Del() const {
     if (world && world->IsEntityAlive(id, gen)) world->DelComponent<T>(id);
 }
 

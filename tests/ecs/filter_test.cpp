@@ -155,6 +155,62 @@ TEST(Filter, ChangesDeferredByAWalkApplyInOrderAsIfMadeAfterIt) {
     EXPECT_EQ(run(true).size(), 2u);
 }
 
+TEST(Filter, ManyChangesDeferredByOneWalkApplyLikeImmediateOnes) {
+    // More deferred changes than the first block of room for them, mixing leaves and re-entries.
+    auto run = [](bool walking) {
+        ecs::World w;
+        auto& f = w.GetFilter<ecs::Inc<A>>();
+        std::vector<ecs::Entity> es;
+        for (int i = 0; i < 300; ++i) {
+            es.push_back(w.NewEntity());
+            es.back().Get<A>().v = i;
+            es.back().Get<B>();
+        }
+        auto change = [&] {
+            for (int i = 0; i < 300; ++i) {
+                es[static_cast<std::size_t>(i)].Del<A>();
+                if (i % 3 == 0) es[static_cast<std::size_t>(i)].Get<A>();
+            }
+        };
+        if (walking) {
+            for (int i : f) {
+                if (i == 0) change();
+            }
+        } else {
+            change();
+        }
+        return Members(f);
+    };
+    EXPECT_EQ(run(true), run(false));
+    EXPECT_EQ(run(true).size(), 100u);
+}
+
+TEST(Filter, AWalkThatEmptiesItsFilterLetsTheMembersComeBackLater) {
+    ecs::World w;
+    auto& f = w.GetFilter<ecs::Inc<A>>();
+    auto& withB = w.GetFilter<ecs::Inc<B>>();
+    std::vector<ecs::Entity> es;
+    for (int i = 0; i < 3; ++i) {
+        es.push_back(w.NewEntity());
+        es.back().Get<A>();
+        es.back().Get<B>();
+    }
+    for (int i : f) f.GetEntity(i).Del<A>();
+    EXPECT_TRUE(f.IsEmpty());
+    {
+        // re-entries deferred while the filter is held, then one made at once
+        auto lock = f.Lock();
+        for (int i : withB) {
+            if (i < 2) withB.GetEntity(i).Get<A>();
+        }
+        EXPECT_TRUE(f.IsEmpty());
+    }
+    es[2].Get<A>();
+    EXPECT_EQ(Members(f), (std::vector<int>{es[0].id, es[1].id, es[2].id}));
+    es[0].Del<A>();
+    EXPECT_EQ(Members(f), (std::vector<int>{es[2].id, es[1].id}));
+}
+
 TEST(Filter, MemberDestroyedDuringAWalkKeepsItsHandleUntilTheWalkEnds) {
     ecs::World w;
     auto& f = w.GetFilter<ecs::Inc<A>>();
