@@ -203,7 +203,9 @@ std::string Usage() {
     std::string s =
         "usage: echo-army [FLAGS]\n       echo-army validate [PATH...]\n       echo-army save ...\n\n";
     for (const Flag& f : kFlags) {
-        std::string left = "  " + std::string(f.name) + (f.value.empty() ? "" : " " + std::string(f.value));
+        std::string left = "  ";
+        left += f.name;
+        if (!f.value.empty()) (left += ' ') += f.value;
         if (left.size() < 22) left.resize(22, ' ');
         s += left + " " + std::string(f.help) + "\n";
     }

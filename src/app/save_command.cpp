@@ -93,8 +93,10 @@ std::string ToJson(const client::GameSaves& saves) {
     std::string seq = "null";
     if (s.levelSeq) {
         seq = "[";
-        for (std::size_t i = 0; i < s.levelSeq->size(); ++i)
-            seq += (i ? "," : "") + std::to_string((*s.levelSeq)[i]);
+        for (std::size_t i = 0; i < s.levelSeq->size(); ++i) {
+            if (i) seq += ',';
+            seq += std::to_string((*s.levelSeq)[i]);
+        }
         seq += "]";
     }
     return R"({"levelState":{"levelSeq":)" + seq + R"(,"currentLevel":)" + std::to_string(s.currentLevel) +

@@ -97,8 +97,10 @@ void PlayerBotAddedSystem::ReleaseAccumulations() {
     }
 }
 
-void PlayerBotAddedSystem::SetLabel(const char* text) {
-    if (engine::Text* label = _canvas->botClonePopup->countBotsLabel) label->text = text;
+// Taking the text by value and moving it in keeps the copy in one place; assigning a raw char
+// pointer here made GCC 12 at -O3 report a bogus overlapping memcpy inside std::string.
+void PlayerBotAddedSystem::SetLabel(std::string text) {
+    if (engine::Text* label = _canvas->botClonePopup->countBotsLabel) label->text = std::move(text);
 }
 
 }  // namespace client

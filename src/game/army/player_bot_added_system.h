@@ -6,6 +6,8 @@
 // It also runs the fill-and-release way of gathering: a flag starts a record that fills over
 // speedFillBotBar seconds per clone, up to maxBotsForOneFill clones, and the stop releases what
 // was gathered as one batch for Bot_PlayerCloneSpawnSystem. Nothing in the game raises that flag.
+#include <string>
+
 #include "ecs/ecs.h"
 #include "game/frame/components.h"
 #include "game/frame/scene_data.h"
@@ -22,7 +24,7 @@ class PlayerBotAddedSystem : public ecs::System {
     void FillAccumulation();
     void ReleaseAccumulations();
     void StartAccumulation();
-    void SetLabel(const char* text);
+    void SetLabel(std::string text);
 
     ecs::Filter<ecs::Inc<Player_BotsAccumulate>> _filter{this};
     ecs::Filter<ecs::Inc<Player_AccumulateBotsStopCmd>> _stopFilter{this};
