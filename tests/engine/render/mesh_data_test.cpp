@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/render/humanoid.h"
 
@@ -74,6 +78,42 @@ TEST(Humanoid, HasTheNamedPartsStandingOnTheGround) {
     EXPECT_EQ(names, (std::vector<std::string_view>{"body", "head", "arm_l", "arm_r", "leg_l", "leg_r"}));
     EXPECT_NEAR(lowest, 0.0f, 1e-4f);
     EXPECT_NEAR(highest, kHumanoidHeight, 0.02f);
+}
+
+// The width the mesh really has once scaled: the unit capsule is half as wide as it is tall.
+float Thickness(const FigurePart& p) {
+    float widest = 0.0f;
+    for (const Vertex& v : MakeMesh(p.mesh).vertices) widest = std::max(widest, v.position.x * 2.0f);
+    return widest * p.size.x;
+}
+
+TEST(Humanoid, LimbsAreStoutNotStilts) {
+    for (const FigurePart& p : HumanoidParts()) {
+        if (p.mesh != MeshKind::Capsule) continue;
+        EXPECT_GE(Thickness(p), p.size.y / 4.0f) << p.name << " is too thin for its length";
+    }
+    const FigurePart& leg = HumanoidParts()[4];
+    EXPECT_LT(leg.size.y, kHumanoidHeight * 0.4f) << "short legs under a big head";
+}
+
+// The character templates spell the same figure out part by part; they must not drift apart.
+TEST(Humanoid, FigureTemplatesBuildTheSameParts) {
+    for (const char* name :
+         {"figure", "figure_clone", "figure_hero", "figure_melee", "figure_ranged", "figure_fly"}) {
+        std::ifstream in(std::string(ECHO_SOURCE_DIR) + "/content/templates/" + name + ".json");
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        for (const FigurePart& p : HumanoidParts()) {
+            const auto child = std::find_if(doc["children"].begin(), doc["children"].end(),
+                                            [&](const nlohmann::json& c) { return c["name"] == p.name; });
+            ASSERT_NE(child, doc["children"].end()) << name << " lacks " << p.name;
+            const nlohmann::json& mesh = (*child)["behaviours"][0];
+            auto vec = [](const nlohmann::json& v) { return glm::vec3(v[0], v[1], v[2]); };
+            EXPECT_EQ(mesh["mesh"], MeshKindName(p.mesh)) << name << " " << p.name;
+            EXPECT_EQ(vec((*child)["position"]), p.pivot) << name << " " << p.name;
+            EXPECT_EQ(vec(mesh["offset"]), p.offset) << name << " " << p.name;
+            EXPECT_EQ(vec(mesh["size"]), p.size) << name << " " << p.name;
+        }
+    }
 }
 
 }  // namespace
