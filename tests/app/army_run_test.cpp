@@ -1,31 +1,19 @@
 // A headless run from the first scene in which the player holds the joystick: the hero runs, a
 // clone comes every second of the hold, and when the player lets go the army follows him.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_game.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using nlohmann::json;
-
-int RunGame(const std::string& args, std::string& output) {
-    const std::string cmd = std::string(ECHO_BINARY_DIR) + "/src/echo-army " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-    const int raw = pclose(p);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 TEST(ArmyRun, HoldingTheJoystickGathersAClonePerSecondThatFollowsTheHero) {
     testing_support::TempFolder dir;
@@ -36,12 +24,10 @@ TEST(ArmyRun, HoldingTheJoystickGathersAClonePerSecondThatFollowsTheHero) {
         {"frame": 200, "joystick": [1.0, 0.0]},
         {"frame": 400, "joystick": null}]})";
     const std::string report = dir.path() + "/report.json";
-    std::string output;
-    ASSERT_EQ(RunGame("--headless --frames 600 --dt 0.02 --seed 1 --data-dir " + dir.path() +
-                          "/data --input " + script + " --report " + report,
-                      output),
-              0)
-        << output;
+    const testing_support::RunResult run =
+        testing_support::RunGame("--headless --frames 600 --dt 0.02 --seed 1 --data-dir " + dir.path() +
+                                 "/data --input " + script + " --report " + report);
+    ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream in(report);
     const json r = json::parse(in);
     EXPECT_EQ(r["scene"], "tutor0");

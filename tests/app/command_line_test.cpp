@@ -2,29 +2,15 @@
 // run plays an input script against a real HUD and fails, naming the event, when it cannot.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "support/run_game.h"
+
 namespace {
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result RunGame(const std::string& args) {
-    std::string cmd = std::string(ECHO_BINARY_DIR) + "/src/echo-army " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, ""};
-    std::array<char, 512> buf{};
-    std::string out;
-    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-    int raw = pclose(p);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
+using Result = testing_support::RunResult;
+using testing_support::RunGame;
 
 std::string Fixture(const std::string& name) {
     return std::string(ECHO_SOURCE_DIR) + "/tests/app/fixtures/" + name;
@@ -99,17 +85,8 @@ TEST(CommandLine, HeadlessRunPlaysAnInputScript) {
 
 TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
     // The test environment may have a display; take it away for the run.
-    Result r = [] {
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                          std::string(ECHO_BINARY_DIR) +
-                          "/src/echo-army --scene render_crowd --frames 3 --stats 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::array<char, 512> buf{};
-        std::string out;
-        while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
-        int raw = p ? pclose(p) : -1;
-        return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-    }();
+    Result r = RunGame("--scene render_crowd --frames 3 --stats",
+                       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.status, 0) << r.output;
     const auto at = r.output.find("running headless");
     ASSERT_NE(at, std::string::npos) << r.output;

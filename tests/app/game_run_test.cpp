@@ -2,10 +2,7 @@
 // the trace describe the run, and a scene whose configuration cannot carry a level is refused at
 // load with the problem named, never run half-way.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,26 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result RunGame(const std::string& args) {
-    std::string cmd = std::string(ECHO_BINARY_DIR) + "/src/echo-army " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, ""};
-    std::array<char, 512> buf{};
-    std::string out;
-    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-    int raw = pclose(p);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
+using Result = testing_support::RunResult;
+using testing_support::RunGame;
 
 class GameRun : public testing::Test {
   protected:

@@ -1,31 +1,16 @@
 // `echo-army save show|set|clear` from the outside: what it prints, its exit status, and that a
 // wrong flag or value writes nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 
+#include "support/run_game.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-};
-
-Outcome EchoArmy(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " '" + std::string(ECHO_BINARY_DIR) + "/src/echo-army' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, ""};
-    std::array<char, 1024> buf{};
-    std::string out;
-    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-    const int rc = pclose(p);
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
-}
+using Outcome = testing_support::RunResult;
+using testing_support::RunGame;
 
 class SaveCommand : public ::testing::Test {
   protected:
@@ -35,43 +20,44 @@ class SaveCommand : public ::testing::Test {
 };
 
 TEST_F(SaveCommand, SetThenShowPrintsTheSaveAsOneLineOfJson) {
-    Outcome none = EchoArmy("save show" + Dir());
+    Outcome none = RunGame("save show" + Dir());
     EXPECT_EQ(none.status, 0);
-    EXPECT_NE(none.out.find("no save"), std::string::npos) << none.out;
+    EXPECT_NE(none.output.find("no save"), std::string::npos) << none.output;
 
-    EXPECT_EQ(EchoArmy("save set --level 4 --seq 2,0,1" + Dir()).status, 0);
-    Outcome shown = EchoArmy("save show" + Dir());
+    EXPECT_EQ(RunGame("save set --level 4 --seq 2,0,1" + Dir()).status, 0);
+    Outcome shown = RunGame("save show" + Dir());
     EXPECT_EQ(shown.status, 0);
-    EXPECT_EQ(shown.out, "{\"levelState\":{\"levelSeq\":[2,0,1],\"currentLevel\":4}}\n");
+    EXPECT_EQ(shown.output, "{\"levelState\":{\"levelSeq\":[2,0,1],\"currentLevel\":4}}\n");
 
-    EXPECT_EQ(EchoArmy("save set --level=9" + Dir()).status, 0);
-    EXPECT_EQ(EchoArmy("save show" + Dir()).out, "{\"levelState\":{\"levelSeq\":null,\"currentLevel\":9}}\n");
-    EXPECT_EQ(EchoArmy("save set --level 1 --seq ''" + Dir()).status, 0);
-    EXPECT_EQ(EchoArmy("save show" + Dir()).out, "{\"levelState\":{\"levelSeq\":[],\"currentLevel\":1}}\n");
+    EXPECT_EQ(RunGame("save set --level=9" + Dir()).status, 0);
+    EXPECT_EQ(RunGame("save show" + Dir()).output,
+              "{\"levelState\":{\"levelSeq\":null,\"currentLevel\":9}}\n");
+    EXPECT_EQ(RunGame("save set --level 1 --seq ''" + Dir()).status, 0);
+    EXPECT_EQ(RunGame("save show" + Dir()).output, "{\"levelState\":{\"levelSeq\":[],\"currentLevel\":1}}\n");
 }
 
 TEST_F(SaveCommand, TheDataFolderComesFromTheEnvironmentWithoutTheFlag) {
     const std::string env = "ECHO_ARMY_DATA_DIR='" + dir_.path() + "'";
-    EXPECT_EQ(EchoArmy("save set --level 2", env).status, 0);
+    EXPECT_EQ(RunGame("save set --level 2", env).status, 0);
     EXPECT_TRUE(std::filesystem::exists(Gs()));
-    EXPECT_EQ(EchoArmy("save show", env).out, "{\"levelState\":{\"levelSeq\":null,\"currentLevel\":2}}\n");
+    EXPECT_EQ(RunGame("save show", env).output, "{\"levelState\":{\"levelSeq\":null,\"currentLevel\":2}}\n");
 }
 
 TEST_F(SaveCommand, ACorruptSaveIsReportedAndMovedAsideAsTheGameWould) {
     testing_support::WriteBytes(Gs(), {0x42, 0x42});
-    Outcome r = EchoArmy("save show" + Dir());
+    Outcome r = RunGame("save show" + Dir());
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("corrupt"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Saves| error load gs"), std::string::npos) << r.out;
+    EXPECT_NE(r.output.find("corrupt"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Saves| error load gs"), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::exists(Gs() + ".corrupt"));
-    EXPECT_EQ(EchoArmy("save show" + Dir()).status, 0) << "the next look finds no save";
+    EXPECT_EQ(RunGame("save show" + Dir()).status, 0) << "the next look finds no save";
 }
 
 TEST_F(SaveCommand, ClearRemovesTheSaveFolder) {
-    EXPECT_EQ(EchoArmy("save set --level 3" + Dir()).status, 0);
-    EXPECT_EQ(EchoArmy("save clear" + Dir()).status, 0);
+    EXPECT_EQ(RunGame("save set --level 3" + Dir()).status, 0);
+    EXPECT_EQ(RunGame("save clear" + Dir()).status, 0);
     EXPECT_FALSE(std::filesystem::exists(dir_.path() + "/TandrelSaves"));
-    EXPECT_EQ(EchoArmy("save clear" + Dir()).status, 0) << "clearing nothing is fine";
+    EXPECT_EQ(RunGame("save clear" + Dir()).status, 0) << "clearing nothing is fine";
 }
 
 TEST_F(SaveCommand, AWrongFlagOrValueNamesItExitsTwoAndWritesNothing) {
@@ -91,9 +77,9 @@ TEST_F(SaveCommand, AWrongFlagOrValueNamesItExitsTwoAndWritesNothing) {
         {"save set --level 3 --data-dir ''", "--data-dir"},
     };
     for (const auto& [args, named] : cases) {
-        Outcome r = EchoArmy(args + (args.find("--data-dir") == std::string::npos ? Dir() : ""));
-        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
-        EXPECT_NE(r.out.find(named), std::string::npos) << args << "\n" << r.out;
+        Outcome r = RunGame(args + (args.find("--data-dir") == std::string::npos ? Dir() : ""));
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find(named), std::string::npos) << args << "\n" << r.output;
         EXPECT_FALSE(std::filesystem::exists(dir_.path() + "/TandrelSaves")) << args;
     }
 }

@@ -1,19 +1,14 @@
 // The executable starts the game and reports its name.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "support/run_game.h"
 
 TEST(App, PrintsItsNameAndExitsZero) {
     // The game starts at its first scene; a short headless run keeps the player's saves untouched.
-    std::string cmd = std::string(ECHO_BINARY_DIR) + "/src/echo-army --headless --frames 2 --data-dir " +
-                      ::testing::TempDir() + "smoke-data";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 256> buf{};
-    std::string out;
-    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-    EXPECT_EQ(pclose(p), 0);
-    EXPECT_NE(out.find("Echo Army"), std::string::npos);
+    const testing_support::RunResult r =
+        testing_support::RunGame("--headless --frames 2 --data-dir " + ::testing::TempDir() + "smoke-data");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("Echo Army"), std::string::npos);
 }
