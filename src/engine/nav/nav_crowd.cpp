@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/free_slots.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_impl.h"
 #include "engine/scene/transform.h"
@@ -44,7 +45,7 @@ struct NavCrowd::Impl {
     NavCrowdSettings settings;
     dtCrowd* crowd = nullptr;
     std::vector<Agent> agents;
-    std::vector<std::uint32_t> freeSlots;
+    FreeSlots freeSlots;
     std::vector<std::uint32_t> slotOfCrowdIndex;
     std::size_t liveCount = 0;
 
@@ -150,16 +151,9 @@ NavCrowd::~NavCrowd() = default;
 
 NavAgentId NavCrowd::Add(const glm::vec3& position, const glm::quat& rotation, const NavAgentParams& params) {
     Impl& m = *impl_;
-    std::uint32_t slot;
-    if (!m.freeSlots.empty()) {
-        slot = m.freeSlots.back();
-        m.freeSlots.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(m.agents.size());
-        m.agents.emplace_back();
-    }
+    const std::uint32_t slot = m.freeSlots.Take(m.agents);
     Impl::Agent& a = m.agents[slot];
-    std::uint32_t generation = a.generation + 1 == 0 ? 1 : a.generation + 1;
+    const std::uint32_t generation = FreeSlots::NextGeneration(a.generation);
     a = Impl::Agent{};
     a.generation = generation;
     a.alive = true;
@@ -184,7 +178,7 @@ void NavCrowd::Remove(NavAgentId id) {
     m.Leave(*a);
     a->alive = false;
     --m.liveCount;
-    m.freeSlots.push_back(id.index);
+    m.freeSlots.Give(id.index);
 }
 
 bool NavCrowd::Contains(NavAgentId id) const {

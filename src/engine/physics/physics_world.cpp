@@ -7,6 +7,7 @@
 #include <array>
 #include <cassert>
 
+#include "engine/core/free_slots.h"
 #include "engine/physics/pair_map.h"
 #include "engine/physics/shape_math.h"
 
@@ -113,7 +114,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     mutable btNodeStack stack;
 
     std::vector<Collider> colliders;
-    std::vector<std::uint32_t> freeSlots;
+    FreeSlots freeSlots;
     std::size_t liveCount = 0;
     std::vector<Candidate> candidates;
     PairMap candidateIndex;
@@ -383,14 +384,7 @@ void PhysicsWorld::SetMatrix(const CollisionMatrix& matrix) {
 
 ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc, const BodyDesc* body) {
     Impl& m = *impl_;
-    std::uint32_t slot;
-    if (!m.freeSlots.empty()) {
-        slot = m.freeSlots.back();
-        m.freeSlots.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(m.colliders.size());
-        m.colliders.emplace_back();
-    }
+    const std::uint32_t slot = m.freeSlots.Take(m.colliders);
     Impl::Collider& c = m.colliders[slot];
     c.desc = desc.shape;
     c.position = desc.position;
@@ -400,7 +394,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc, const BodyDesc* b
     c.trigger = desc.isTrigger;
     c.layerDirty = false;
     c.moved = false;
-    c.generation = c.generation + 1 == 0 ? 1 : c.generation + 1;
+    c.generation = FreeSlots::NextGeneration(c.generation);
     m.Build(c, slot, body);
     c.alive = true;
     ++m.liveCount;
@@ -431,7 +425,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     c->moved = false;
     c->user = nullptr;
     --m.liveCount;
-    m.freeSlots.push_back(id.index);
+    m.freeSlots.Give(id.index);
 }
 
 bool PhysicsWorld::Contains(ColliderId id) const {
