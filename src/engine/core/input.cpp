@@ -51,6 +51,15 @@ Pointer* Find(int id) {
         if (g_input.pointers[i].id == id) return &g_input.pointers[i];
     return nullptr;
 }
+
+// A new pointer in the first free place, or none when every place is taken.
+Pointer* AddPointer(int id) {
+    if (g_input.pointerCount == Input::kMaxPointers) return nullptr;
+    Pointer* p = &g_input.pointers[g_input.pointerCount++];
+    *p = Pointer{};
+    p->id = id;
+    return p;
+}
 }  // namespace
 
 Key KeyFromName(std::string_view name) {
@@ -122,10 +131,8 @@ void Input::ReleaseKey(Key key) {
 void Input::PointerDown(int id, glm::vec2 position) {
     Pointer* p = Find(id);
     if (!p) {
-        if (g_input.pointerCount == kMaxPointers) return;
-        p = &g_input.pointers[g_input.pointerCount++];
-        *p = Pointer{};
-        p->id = id;
+        p = AddPointer(id);
+        if (!p) return;
     } else if (p->down) {
         PointerMove(id, position);
         return;
@@ -140,10 +147,8 @@ void Input::PointerMove(int id, glm::vec2 position) {
     Pointer* p = Find(id);
     if (!p) {
         // The mouse hovers without a press; it is listed so that UI can see where it is.
-        if (g_input.pointerCount == kMaxPointers) return;
-        p = &g_input.pointers[g_input.pointerCount++];
-        *p = Pointer{};
-        p->id = id;
+        p = AddPointer(id);
+        if (!p) return;
         p->position = p->pressPosition = position;
         return;
     }
