@@ -30,6 +30,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_module.h"
 #include "game/frame/components.h"
+#include "game/frame/config_library.h"
 #include "game/frame/ecs_startup.h"
 #include "game/frame/game_registration.h"
 #include "game/frame/game_saves.h"
@@ -97,6 +98,7 @@ class ArmyLevel {
             return;
         }
         engine::ControllerLibrary::Global().SetFolder(content_.root() / "animators");
+        client::ConfigLibrary::SetFolder(content_.root());
         client::Service<client::GameSaves>::Set(std::make_unique<client::GameSaves>());
         client::Service<client::GameSaves>::Get()->levelState.emplace();
 
