@@ -136,7 +136,7 @@ void FrameWork(benchmark::State& state, bool withBehaviours) {
     engine::SceneManager scenes(
         [&](const std::string&, engine::Scene& s, engine::LoadErrors&) {
             for (int i = 0; i < 1000; ++i) {
-                engine::GameObject* o = s.CreateObject("o" + std::to_string(i));
+                engine::GameObject* o = s.CreateObject(std::string("o").append(std::to_string(i)));
                 o->transform()->SetPosition({static_cast<float>(i % 32), 0, static_cast<float>(i / 32)});
                 if (withBehaviours) o->AddComponent<Idle>();
             }

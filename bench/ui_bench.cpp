@@ -42,7 +42,7 @@ struct HudFixture {
         canvas.SetSink(&sink);
         for (int i = 0; i < kWidgets; ++i) {
             engine::Widget& w = widgets[i];
-            w.name = "w" + std::to_string(i);
+            w.name = std::string("w").append(std::to_string(i));
             // Five panels, each holding five children: bars, labels and buttons.
             w.parent = (i % 6 == 0 || i == kWidgets - 1) ? nullptr : &widgets[i - i % 6];
             w.layout = {{0.1f * (i % 6), 0.1f * (i / 6)},
@@ -112,7 +112,8 @@ void BM_SceneHudFrame(benchmark::State& state) {
     engine::GameObject* panel = nullptr;
     for (int i = 0; i < 30; ++i) {
         engine::GameObject* parent = (i % 6 == 0 || panel == nullptr) ? hud : panel;
-        engine::GameObject* o = scene.CreateObject("w" + std::to_string(i), 5, parent->transform());
+        engine::GameObject* o =
+            scene.CreateObject(std::string("w").append(std::to_string(i)), 5, parent->transform());
         if (i % 6 == 0) panel = o;
         auto* rt = o->AddComponent<engine::RectTransform>();
         rt->anchorMin = {0.1f * (i % 6), 0.1f * (i / 6)};

@@ -84,7 +84,7 @@ class HeroWorld {
         hero->fillStopPartilces->SetActive(false);
         engine::Transform* ring = scene.CreateObject("Ring", 0, heroObject->transform())->transform();
         for (int i = 0; i < spawnPoints; ++i)
-            scene.CreateObject("P" + std::to_string(i), 0, ring)
+            scene.CreateObject(std::string("P").append(std::to_string(i)), 0, ring)
                 ->transform()
                 ->SetLocalPosition(SpawnPoint(i));
         hero->cloneSpawnPoints = ring;

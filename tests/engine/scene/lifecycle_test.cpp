@@ -20,7 +20,7 @@ std::vector<std::string> g_log;
 template <int N>
 class Recorder : public Behaviour {
   public:
-    std::string tag = "R" + std::to_string(N);
+    std::string tag = std::string("R").append(std::to_string(N));
 
   protected:
     void Awake() override { g_log.push_back(tag + ".Awake"); }

@@ -88,7 +88,10 @@ class MonoInterop : public ::testing::Test {
 // The peer's case notation: "nostate", or "LEVEL:SEQ" with SEQ "none", empty or "1,2,3".
 std::vector<std::string> Cases() {
     std::string many = "12:";
-    for (int i = 0; i < 1000; ++i) many += (i ? "," : "") + std::to_string((i * 7919) % 1000);
+    for (int i = 0; i < 1000; ++i) {
+        if (i) many += ",";
+        many += std::to_string((i * 7919) % 1000);
+    }
     return {"nostate", "0:none", "3:", "1:5", many, "-7:-2147483648,2147483647,-1,0", "2147483647:none"};
 }
 

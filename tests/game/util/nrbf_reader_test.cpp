@@ -150,7 +150,7 @@ std::vector<std::uint8_t> ManyObjects(std::size_t n) {
 std::vector<std::uint8_t> NullRunObjects(std::size_t objects) {
     ClassInfo wide = Class("W", {}, {});
     for (std::size_t i = 0; i < kMaxMembers; ++i) {
-        wide.memberNames.push_back("m" + std::to_string(i));
+        wide.memberNames.push_back(std::string("m").append(std::to_string(i)));
         wide.memberTypes.push_back(MemberType::Int32Array());
     }
     Writer w = Start();
