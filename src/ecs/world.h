@@ -137,11 +137,14 @@ class World {
         return BuildEdge(from, bit);
     }
     // With no walk in progress anywhere in the world no filter is locked, so the changes go
-    // straight in without asking each filter.
+    // straight in without asking each filter. The new archetype is stored first: the next
+    // change to this entity reads it back, and a store queued behind the filter updates (whose
+    // addresses come late) would hold that read up.
     ECS_INLINE void Move(int id, Slot& slot, const detail::Archetype::Edge& edge) {
         detail::FilterData* const* f = steps_.data() + edge.first;
         detail::FilterData* const* leaves = f + edge.leaves;
         detail::FilterData* const* end = f + edge.total;
+        slot.arch = edge.to;
         if (walks_ == 0) [[likely]] {
             for (; f != leaves; ++f) (*f)->RemoveNow(id);
             for (; f != end; ++f) (*f)->AddNow(id);
@@ -149,7 +152,6 @@ class World {
             for (; f != leaves; ++f) (*f)->Leave(id);
             for (; f != end; ++f) (*f)->Enter(id);
         }
-        slot.arch = edge.to;
     }
     ECS_NOINLINE const detail::Archetype::Edge& BuildEdge(detail::Archetype* from, int bit);
     void FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge);
