@@ -17,7 +17,8 @@ struct Archetype {
     // One cached step. Its filters sit in the world's shared list of steps (World::steps_) from
     // `first` on: `leaves` filters left, then the filters entered, `total` in all.
     struct Edge {
-        Archetype* to = nullptr;  // null until first used
+        Archetype* to = nullptr;     // null until first used
+        FilterData* head = nullptr;  // the first of its filters, held here to save a load
         std::uint32_t first = 0;
         std::uint16_t leaves = 0;
         std::uint16_t total = 0;

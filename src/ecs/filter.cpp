@@ -49,7 +49,10 @@ void FilterData::ApplyPending() noexcept {
     // with no entry noted, each id can leave at most once, and only a member can leave, so as
     // many leaves as members means none is left, whatever their order.
     if (pendingEnters_ == 0 && pendingCount_ == count_) {
-        for (int i = 0; i < count_; ++i) index_[dense_[i]] = 0;
+        // Locals: the stores into the index would otherwise reload the count every time.
+        const int* dense = dense_;
+        int* index = index_;
+        for (int i = 0, n = count_; i < n; ++i) index[dense[i]] = 0;
         count_ = 0;
         pendingCount_ = 0;
         return;

@@ -149,6 +149,12 @@ const detail::Archetype::Edge& World::BuildEdge(detail::Archetype* from, int bit
     return from->edges[bit];
 }
 
+void World::MoveDuringWalk(int id, detail::FilterData* const* f, detail::FilterData* const* leaves,
+                           detail::FilterData* const* end) {
+    for (; f != leaves; ++f) (*f)->Leave(id);
+    for (; f != end; ++f) (*f)->Enter(id);
+}
+
 void World::FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge) {
     const detail::Archetype* to = edge.to;
     const std::size_t first = steps_.size();
@@ -160,6 +166,7 @@ void World::FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edg
     edge.first = static_cast<std::uint32_t>(first);
     edge.leaves = static_cast<std::uint16_t>(leaves);
     edge.total = static_cast<std::uint16_t>(steps_.size() - first);
+    edge.head = edge.total > 0 ? steps_[first] : nullptr;
 }
 
 detail::FilterData& World::FilterDataFor(const Mask& inc, const Mask& exc) {

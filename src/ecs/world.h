@@ -139,20 +139,33 @@ class World {
     // With no walk in progress anywhere in the world no filter is locked, so the changes go
     // straight in without asking each filter. The new archetype is stored first: the next
     // change to this entity reads it back, and a store queued behind the filter updates (whose
-    // addresses come late) would hold that read up.
+    // addresses come late) would hold that read up. The first filter comes from the step itself
+    // rather than the shared list, one load less before its count is reached.
     ECS_INLINE void Move(int id, Slot& slot, const detail::Archetype::Edge& edge) {
+        slot.arch = edge.to;
+        if (edge.total == 0) return;
         detail::FilterData* const* f = steps_.data() + edge.first;
         detail::FilterData* const* leaves = f + edge.leaves;
         detail::FilterData* const* end = f + edge.total;
-        slot.arch = edge.to;
         if (walks_ == 0) [[likely]] {
-            for (; f != leaves; ++f) (*f)->RemoveNow(id);
-            for (; f != end; ++f) (*f)->AddNow(id);
+            detail::FilterData* cur = edge.head;
+            for (;;) {
+                if (f < leaves) {
+                    cur->RemoveNow(id);
+                } else {
+                    cur->AddNow(id);
+                }
+                if (++f == end) break;
+                cur = *f;
+            }
         } else {
-            for (; f != leaves; ++f) (*f)->Leave(id);
-            for (; f != end; ++f) (*f)->Enter(id);
+            MoveDuringWalk(id, f, leaves, end);
         }
     }
+    // Out of line: inlined, its loops crowd the registers of the caller's walk and the loop
+    // state goes through the stack.
+    ECS_NOINLINE void MoveDuringWalk(int id, detail::FilterData* const* f, detail::FilterData* const* leaves,
+                                     detail::FilterData* const* end);
     ECS_NOINLINE const detail::Archetype::Edge& BuildEdge(detail::Archetype* from, int bit);
     void FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge);
     detail::Archetype* ArchetypeFor(const Mask& mask);
