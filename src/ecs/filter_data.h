@@ -68,13 +68,15 @@ class FilterData {
 
     // The unlocked changes themselves. Locals keep the compiler from reloading the fields after
     // every store into the arrays, which it would otherwise have to assume alias them.
+    // The count is stored first: the next change to this filter reads it back at once, and
+    // the member-list store ahead of it has an address that comes late.
     ECS_INLINE void AddNow(int id) {
         int* dense = dense_;
         int* index = index_;
         int count = count_;
-        dense[count] = id;
-        index[id] = count + 1;
         count_ = count + 1;
+        index[id] = count + 1;
+        dense[count] = id;
     }
     // The last member moves into the freed place.
     ECS_INLINE void RemoveNow(int id) {
