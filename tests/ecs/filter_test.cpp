@@ -25,6 +25,14 @@ std::vector<int> Members(const auto& f) {
     return ids;
 }
 
+// Makes `change` either from inside a walk of `f` (so its membership changes are deferred) or directly.
+void ChangeInWalkOrNot(auto& f, bool walking, const auto& change) {
+    if (!walking) return change();
+    for (int i : f) {
+        if (i == 0) change();
+    }
+}
+
 TEST(Filter, MembershipFollowsIncludedAndExcludedTypesAtOnce) {
     ecs::World w;
     auto& f = w.GetFilter<ecs::Inc<A>, ecs::Exc<C>>();
@@ -142,13 +150,7 @@ TEST(Filter, ChangesDeferredByAWalkApplyInOrderAsIfMadeAfterIt) {
             es[0].Get<A>();  // back in, now last
             es[1].Del<A>();
         };
-        if (walking) {
-            for (int i : f) {
-                if (i == 0) change();
-            }
-        } else {
-            change();
-        }
+        ChangeInWalkOrNot(f, walking, change);
         return Members(f);
     };
     EXPECT_EQ(run(true), run(false));
@@ -172,13 +174,7 @@ TEST(Filter, ManyChangesDeferredByOneWalkApplyLikeImmediateOnes) {
                 if (i % 3 == 0) es[static_cast<std::size_t>(i)].Get<A>();
             }
         };
-        if (walking) {
-            for (int i : f) {
-                if (i == 0) change();
-            }
-        } else {
-            change();
-        }
+        ChangeInWalkOrNot(f, walking, change);
         return Members(f);
     };
     EXPECT_EQ(run(true), run(false));
