@@ -49,10 +49,15 @@ void FilterData::ApplyPending() noexcept {
     // with no entry noted, each id can leave at most once, and only a member can leave, so as
     // many leaves as members means none is left, whatever their order.
     if (pendingEnters_ == 0 && pendingCount_ == count_) {
-        // Locals: the stores into the index would otherwise reload the count every time.
-        const int* dense = dense_;
-        int* index = index_;
-        for (int i = 0, n = count_; i < n; ++i) index[dense[i]] = 0;
+        // With many members, one pass over the whole index beats a scattered store per member.
+        if (count_ >= capacity_ / 8) {
+            std::fill_n(index_, capacity_, 0);
+        } else {
+            // Locals: the stores into the index would otherwise reload the count every time.
+            const int* dense = dense_;
+            int* index = index_;
+            for (int i = 0, n = count_; i < n; ++i) index[dense[i]] = 0;
+        }
         count_ = 0;
         pendingCount_ = 0;
         return;

@@ -44,19 +44,40 @@ class FilterData {
     // Called when entity `id` comes to match (Enter) or stops matching (Leave). Outside a walk
     // the members are exactly the matching entities; during one the change waits for its end.
     ECS_INLINE void Enter(int id) {
-        if (locks_ > 0) {
-            ++pendingEnters_;
-            Defer(id);
-        } else {
-            AddNow(id);
+        if (!TryEnter(id)) [[unlikely]] {
+            GrowPending();
+            TryEnter(id);
         }
     }
     ECS_INLINE void Leave(int id) {
+        if (!TryLeave(id)) [[unlikely]] {
+            GrowPending();
+            TryLeave(id);
+        }
+    }
+
+    // The same without ever growing the deferred list: false, with nothing done, when a
+    // deferred change finds it full. A loop of these calls nothing, so it needs no saved registers.
+    ECS_INLINE bool TryEnter(int id) {
         if (locks_ > 0) {
-            Defer(~id);
+            if (pendingCount_ == pendingCapacity_) [[unlikely]]
+                return false;
+            ++pendingEnters_;
+            pending_[static_cast<std::size_t>(pendingCount_++)] = id;
+        } else {
+            AddNow(id);
+        }
+        return true;
+    }
+    ECS_INLINE bool TryLeave(int id) {
+        if (locks_ > 0) {
+            if (pendingCount_ == pendingCapacity_) [[unlikely]]
+                return false;
+            pending_[static_cast<std::size_t>(pendingCount_++)] = ~id;
         } else {
             RemoveNow(id);
         }
+        return true;
     }
 
     // A walk holds the lock; the last unlock applies the deferred changes in the order made.
@@ -94,11 +115,6 @@ class FilterData {
     }
 
   private:
-    ECS_INLINE void Defer(int change) {
-        if (pendingCount_ == pendingCapacity_) [[unlikely]]
-            GrowPending();
-        pending_[static_cast<std::size_t>(pendingCount_++)] = change;
-    }
     ECS_NOINLINE void GrowPending();
     void ApplyPending() noexcept;
 

@@ -53,7 +53,7 @@ class Pool final : public PoolBase {
     // Prepares the slot of `id` for a new component: every field zero, then the type's own reset.
     T& Reset(int id) {
         std::size_t page = static_cast<std::size_t>(id >> kPageShift);
-        if (page >= pages_.size() || !pages_[page]) [[unlikely]]
+        if (page >= pageCount_ || !pages_[page]) [[unlikely]]
             AddPage(page);
         T& c = pages_[page][id & (kPageSize - 1)];
         Zero(c);
@@ -69,6 +69,7 @@ class Pool final : public PoolBase {
     AddPage(std::size_t page) {
         if (page >= pages_.size()) pages_.resize(page + 1);
         pages_[page] = std::make_unique<T[]>(kPageSize);
+        pageCount_ = pages_.size();
     }
 
     // Copy-assigning from a zero value keeps the buffers of list members (a cleared std::vector
@@ -85,6 +86,7 @@ class Pool final : public PoolBase {
     }
 
     std::vector<std::unique_ptr<T[]>> pages_;
+    std::size_t pageCount_ = 0;  // pages_.size() in one field: one load on the add path
 };
 
 }  // namespace ecs::detail

@@ -57,9 +57,9 @@ Entity World::NewEntity() {
         const std::uint16_t gen = slot.Gen();
         slot.state = gen == UINT16_MAX ? 1u : gen + 1u;
     } else {
-        id = static_cast<int>(slots_.size());
+        id = static_cast<int>(slotCount_);
         if (id == capacity_) Grow();
-        slots_.push_back(Slot{empty_, 1});
+        slots_[slotCount_++] = Slot{empty_, 1};
     }
     Slot& slot = slots_[static_cast<std::size_t>(id)];
     slot.state |= Slot::kAlive;
@@ -100,7 +100,9 @@ void World::FreeEntity(int id) {
 }
 
 void World::EndWalk() noexcept {
-    if (--walks_ == 0 && !freedDuringWalk_.empty()) {
+    if (--walks_ > 0) return;
+    UpdateDirect();
+    if (!freedDuringWalk_.empty()) {
         free_.insert(free_.end(), freedDuringWalk_.begin(), freedDuringWalk_.end());
         freedDuringWalk_.clear();
     }
@@ -108,10 +110,26 @@ void World::EndWalk() noexcept {
 
 void World::Grow() {
     capacity_ = capacity_ < 64 ? 64 : capacity_ * 2;
-    slots_.reserve(static_cast<std::size_t>(capacity_));
+    auto grown = std::make_unique<Slot[]>(static_cast<std::size_t>(capacity_));
+    std::copy_n(slots_, slotCount_, grown.get());
+    slotStore_ = std::move(grown);
+    slots_ = slotStore_.get();
     free_.reserve(static_cast<std::size_t>(capacity_));
     freedDuringWalk_.reserve(static_cast<std::size_t>(capacity_));
     for (auto& f : filters_) f->Reserve(capacity_);
+}
+
+void World::AddPool(std::unique_ptr<detail::PoolBase> pool) {
+    auto tid = static_cast<std::size_t>(pool->TypeId());
+    if (tid >= types_.size()) types_.resize(tid + 1);
+    types_[tid] = TypeSlot{pool.get(), pool->BitMask(), pool->Word(), pool->Bit()};
+    typeCount_ = static_cast<std::uint32_t>(types_.size());
+    byBit_.push_back(std::move(pool));
+}
+
+void World::DelUnstepped(int id, int bit, int typeId) {
+    Slot& slot = slots_[static_cast<std::size_t>(id)];
+    Remove(id, slot, BuildEdge(slot.arch, bit), typeId);
 }
 
 int World::NextBit() {
@@ -149,10 +167,40 @@ const detail::Archetype::Edge& World::BuildEdge(detail::Archetype* from, int bit
     return from->edges[bit];
 }
 
-void World::MoveDuringWalk(int id, detail::FilterData* const* f, detail::FilterData* const* leaves,
-                           detail::FilterData* const* end) {
-    for (; f != leaves; ++f) (*f)->Leave(id);
+void World::AddIndirect(int id, const detail::Archetype::Edge& edge, int typeId) {
+    if (!observer_) return MoveIndirect(id, edge);
+    MoveIndirect(id, edge);
+    Notify(true, typeId, id);
+}
+
+void World::RemoveIndirect(int id, const detail::Archetype::Edge& edge, int typeId) {
+    if (!observer_) return MoveIndirect(id, edge);
+    // Reported while the handle is still alive.
+    Notify(false, typeId, id);
+    MoveIndirect(id, edge);
+}
+
+// Each call here is the last thing done (a jump), which keeps the registers this saves few.
+void World::MoveIndirect(int id, const detail::Archetype::Edge& edge) {
+    detail::Archetype* const to = edge.to;
+    slots_[static_cast<std::size_t>(id)].arch = to;
+    detail::FilterData* const* f = steps_.data() + edge.first;
+    detail::FilterData* const* leaves = f + edge.leaves;
+    detail::FilterData* const* end = f + edge.total;
+    for (; f != leaves; ++f)
+        if (!(*f)->TryLeave(id)) [[unlikely]]
+            return MoveGrowingPending(id, f, leaves, end);
+    for (; f != end; ++f)
+        if (!(*f)->TryEnter(id)) [[unlikely]]
+            return MoveGrowingPending(id, f, leaves, end);
+    if (to == empty_) return FreeEntity(id);
+}
+
+void World::MoveGrowingPending(int id, detail::FilterData* const* f, detail::FilterData* const* leaves,
+                               detail::FilterData* const* end) {
+    for (; f < leaves; ++f) (*f)->Leave(id);
     for (; f != end; ++f) (*f)->Enter(id);
+    if (slots_[static_cast<std::size_t>(id)].arch == empty_) FreeEntity(id);
 }
 
 void World::FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge) {
@@ -187,7 +235,7 @@ detail::FilterData& World::FilterDataFor(const Mask& inc, const Mask& exc) {
     for (auto& arch : archetypes_)
         for (detail::Archetype::Edge& edge : arch->edges)
             if (edge.to) FillEdge(arch.get(), edge);
-    for (std::size_t id = 0; id < slots_.size(); ++id)
+    for (std::size_t id = 0; id < slotCount_; ++id)
         if ((slots_[id].state & Slot::kAlive) && f->Matches(slots_[id].arch->mask))
             f->AddNow(static_cast<int>(id));
     return *f;
@@ -198,9 +246,12 @@ void World::Destroy() {
     alive_ = false;
     handles_.clear();
     filters_.clear();
-    pools_.clear();
+    types_.clear();
+    typeCount_ = 0;
     byBit_.clear();
-    slots_.clear();
+    slotStore_.reset();
+    slots_ = nullptr;
+    slotCount_ = 0;
     free_.clear();
     freedDuringWalk_.clear();
     archetypeByMask_.clear();

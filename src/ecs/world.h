@@ -48,26 +48,29 @@ class World {
     // Entities alive now.
     int GetEntitiesCount() const { return aliveCount_; }
     // Told of every component added or deleted from now on; nullptr stops it.
-    void SetObserver(WorldObserver* observer) { observer_ = observer; }
+    void SetObserver(WorldObserver* observer) {
+        observer_ = observer;
+        UpdateDirect();
+    }
 
     // --- Used by Entity, Filter and the schedule; not meant for game code. ---
     bool IsEntityAlive(int id, std::uint16_t gen) const {
-        auto uid = static_cast<std::size_t>(static_cast<std::uint32_t>(id));
-        return uid < slots_.size() && slots_[uid].state == (Slot::kAlive | gen);
+        auto uid = static_cast<std::uint32_t>(id);
+        return uid < slotCount_ && slots_[uid].state == (Slot::kAlive | gen);
     }
     std::uint16_t GenerationOf(int id) const { return slots_[static_cast<std::size_t>(id)].Gen(); }
 
     template <class T>
     ECS_INLINE detail::Pool<T>& PoolOf() {
-        auto tid = static_cast<std::size_t>(detail::ComponentTypeId<T>());
-        if (tid < pools_.size() && pools_[tid]) [[likely]]
-            return static_cast<detail::Pool<T>&>(*pools_[tid]);
-        return CreatePool<T>(tid);
+        std::uint32_t tid = detail::ComponentTypeIndex<T>();
+        if (tid < typeCount_ && types_[tid].pool) [[likely]]
+            return static_cast<detail::Pool<T>&>(*types_[tid].pool);
+        return CreatePool<T>();
     }
     template <class T>
     ECS_INLINE detail::Pool<T>* FindPool() const {
-        auto tid = static_cast<std::size_t>(detail::ComponentTypeId<T>());
-        return tid < pools_.size() ? static_cast<detail::Pool<T>*>(pools_[tid].get()) : nullptr;
+        std::uint32_t tid = detail::ComponentTypeIndex<T>();
+        return tid < typeCount_ ? static_cast<detail::Pool<T>*>(types_[tid].pool) : nullptr;
     }
 
     template <class T>
@@ -76,30 +79,29 @@ class World {
         Slot& slot = slots_[static_cast<std::size_t>(id)];
         detail::Archetype* from = slot.arch;
         if (from->mask.WordAt(pool.Word()) & pool.BitMask()) return pool.At(id);
-        const detail::Archetype::Edge& edge = EdgeFor(from, pool.Bit());  // may allocate: before any change
-        T& c = pool.Reset(id);
-        Move(id, slot, edge);
-        if (observer_) [[unlikely]]
-            Notify(true, pool.TypeId(), id);
-        return c;
+        const detail::Archetype::Edge& edge = from->edges[pool.Bit()];
+        if (!edge.to) [[unlikely]]
+            return GetUnstepped(pool, id);
+        return Add(pool, id, slot, edge);
     }
     template <class T>
     bool HasComponent(int id) const {
-        detail::Pool<T>* pool = FindPool<T>();
-        return pool &&
-               (slots_[static_cast<std::size_t>(id)].arch->mask.WordAt(pool->Word()) & pool->BitMask());
+        std::uint32_t tid = detail::ComponentTypeIndex<T>();
+        return tid < typeCount_ && types_[tid].In(*slots_[static_cast<std::size_t>(id)].arch);
     }
     template <class T>
     ECS_INLINE void DelComponent(int id) {
-        detail::Pool<T>* pool = FindPool<T>();
-        if (!pool) return;
+        std::uint32_t tid = detail::ComponentTypeIndex<T>();
+        if (tid >= typeCount_) return;
+        const TypeSlot& type = types_[tid];
         Slot& slot = slots_[static_cast<std::size_t>(id)];
         detail::Archetype* from = slot.arch;
-        if (!(from->mask.WordAt(pool->Word()) & pool->BitMask())) return;
-        if (observer_) [[unlikely]]
-            Notify(false, pool->TypeId(), id);
-        Move(id, slot, EdgeFor(from, pool->Bit()));
-        if (slot.arch == empty_) FreeEntity(id);
+        if (!type.In(*from)) return;
+        const int bit = type.bit;
+        const detail::Archetype::Edge& edge = from->edges[bit];
+        if (!edge.to) [[unlikely]]
+            return DelUnstepped(id, bit, static_cast<int>(tid));
+        Remove(id, slot, edge, static_cast<int>(tid));
     }
     void DestroyEntity(int id);
 
@@ -107,7 +109,10 @@ class World {
     detail::FilterData& FilterDataFor(const Mask& inc, const Mask& exc);
 
     // Walk bookkeeping: ids freed while any walk is in progress are recycled after the last one.
-    void BeginWalk() { ++walks_; }
+    void BeginWalk() {
+        ++walks_;
+        direct_ = false;
+    }
     void EndWalk() noexcept;
 
   private:
@@ -120,52 +125,89 @@ class World {
         std::uint16_t Gen() const { return static_cast<std::uint16_t>(state); }
     };
 
+    struct TypeSlot {
+        detail::PoolBase* pool = nullptr;
+        std::uint64_t bitMask = 0;  // of the type's bit in its mask word; 0 with no pool here
+        int word = 0;
+        int bit = 0;
+        bool In(const detail::Archetype& arch) const { return arch.mask.WordAt(word) & bitMask; }
+    };
+
+    // A component added or deleted takes one of two roads. Direct, the usual one, when no walk
+    // is in progress anywhere in the world and nobody watches: no filter is locked, so the
+    // membership changes go straight in, inline. Otherwise out of line: each filter is asked
+    // whether it is locked, and the watcher is told. Kept out of line, that road costs the
+    // caller one call instead of the registers of its loops and calls, which a walk's own loop
+    // needs for itself.
     template <class T>
-    ECS_NOINLINE detail::Pool<T>& CreatePool(std::size_t tid) {
+    ECS_INLINE T& Add(detail::Pool<T>& pool, int id, Slot& slot, const detail::Archetype::Edge& edge) {
+        T& c = pool.Reset(id);
+        if (direct_) [[likely]] {
+            MoveDirect(id, slot, edge);
+        } else {
+            AddIndirect(id, edge, pool.TypeId());
+        }
+        return c;
+    }
+    // The first add of the type to an entity of this archetype builds the step (it may allocate:
+    // before any change).
+    template <class T>
+    ECS_NOINLINE T& GetUnstepped(detail::Pool<T>& pool, int id) {
+        Slot& slot = slots_[static_cast<std::size_t>(id)];
+        return Add(pool, id, slot, BuildEdge(slot.arch, pool.Bit()));
+    }
+    ECS_INLINE void Remove(int id, Slot& slot, const detail::Archetype::Edge& edge, int typeId) {
+        if (!direct_) [[unlikely]]
+            return RemoveIndirect(id, edge, typeId);
+        // Read before the membership stores, which the compiler must assume may change the step.
+        const detail::Archetype* to = edge.to;
+        MoveDirect(id, slot, edge);
+        if (to == empty_) FreeEntity(id);
+    }
+    // The first delete of the type from an entity of this archetype builds the step.
+    ECS_NOINLINE void DelUnstepped(int id, int bit, int typeId);
+    ECS_NOINLINE void AddIndirect(int id, const detail::Archetype::Edge& edge, int typeId);
+    ECS_NOINLINE void RemoveIndirect(int id, const detail::Archetype::Edge& edge, int typeId);
+
+    template <class T>
+    ECS_NOINLINE detail::Pool<T>& CreatePool() {
+        const int tid = detail::ComponentTypeId<T>();
         int bit = NextBit();
-        auto pool = std::make_unique<detail::Pool<T>>(bit, static_cast<int>(tid));
+        auto pool = std::make_unique<detail::Pool<T>>(bit, tid);
         detail::Pool<T>& ref = *pool;
-        if (tid >= pools_.size()) pools_.resize(tid + 1);
-        pools_[tid] = std::move(pool);
-        byBit_.push_back(&ref);
+        AddPool(std::move(pool));
         return ref;
     }
-    const detail::Archetype::Edge& EdgeFor(detail::Archetype* from, int bit) {
-        const detail::Archetype::Edge& edge = from->edges[bit];
-        if (edge.to) [[likely]]
-            return edge;
-        return BuildEdge(from, bit);
-    }
-    // With no walk in progress anywhere in the world no filter is locked, so the changes go
-    // straight in without asking each filter. The new archetype is stored first: the next
-    // change to this entity reads it back, and a store queued behind the filter updates (whose
-    // addresses come late) would hold that read up. The first filter comes from the step itself
-    // rather than the shared list, one load less before its count is reached.
-    ECS_INLINE void Move(int id, Slot& slot, const detail::Archetype::Edge& edge) {
+    void AddPool(std::unique_ptr<detail::PoolBase> pool);
+    // The new archetype is stored first: the next change to this entity reads it back, and a
+    // store queued behind the filter updates (whose addresses come late) would hold that read
+    // up. The first filter comes from the step itself rather than the shared list, one load less
+    // before its count is reached.
+    ECS_INLINE void MoveDirect(int id, Slot& slot, const detail::Archetype::Edge& edge) {
         slot.arch = edge.to;
-        if (edge.total == 0) return;
+        const int total = edge.total;
+        if (total == 0) return;
         detail::FilterData* const* f = steps_.data() + edge.first;
         detail::FilterData* const* leaves = f + edge.leaves;
-        detail::FilterData* const* end = f + edge.total;
-        if (walks_ == 0) [[likely]] {
-            detail::FilterData* cur = edge.head;
-            for (;;) {
-                if (f < leaves) {
-                    cur->RemoveNow(id);
-                } else {
-                    cur->AddNow(id);
-                }
-                if (++f == end) break;
-                cur = *f;
+        detail::FilterData* const* end = f + total;
+        detail::FilterData* cur = edge.head;
+        for (;;) {
+            if (f < leaves) {
+                cur->RemoveNow(id);
+            } else {
+                cur->AddNow(id);
             }
-        } else {
-            MoveDuringWalk(id, f, leaves, end);
+            if (++f == end) break;
+            cur = *f;
         }
     }
-    // Out of line: inlined, its loops crowd the registers of the caller's walk and the loop
-    // state goes through the stack.
-    ECS_NOINLINE void MoveDuringWalk(int id, detail::FilterData* const* f, detail::FilterData* const* leaves,
-                                     detail::FilterData* const* end);
+    // The membership changes of a step, each filter deferring it while it is being walked; an
+    // entity left with no component is freed.
+    ECS_NOINLINE void MoveIndirect(int id, const detail::Archetype::Edge& edge);
+    // The rest of that once a filter's deferred list must grow.
+    ECS_NOINLINE void MoveGrowingPending(int id, detail::FilterData* const* f,
+                                         detail::FilterData* const* leaves, detail::FilterData* const* end);
+    void UpdateDirect() { direct_ = walks_ == 0 && observer_ == nullptr; }
     ECS_NOINLINE const detail::Archetype::Edge& BuildEdge(detail::Archetype* from, int bit);
     void FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge);
     detail::Archetype* ArchetypeFor(const Mask& mask);
@@ -182,13 +224,19 @@ class World {
     bool alive_ = true;
     int aliveCount_ = 0;
     int walks_ = 0;
-    int capacity_ = 0;  // room reserved for entity ids, in every filter too
+    bool direct_ = true;  // no walk in progress and no watcher: see Add and Remove
+    int capacity_ = 0;    // room reserved for entity ids, in every filter too
     WorldObserver* observer_ = nullptr;
-    std::vector<Slot> slots_;
+    // Plain arrays with their sizes in fields of their own: an alive test or a pool lookup is
+    // one compare against a loaded count, not a size worked out from two pointers.
+    std::unique_ptr<Slot[]> slotStore_;  // room for capacity_ ids
+    Slot* slots_ = nullptr;
+    std::uint32_t slotCount_ = 0;  // ids handed out so far
+    std::uint32_t typeCount_ = 0;  // entries of types_
     std::vector<int> free_;
     std::vector<int> freedDuringWalk_;
-    std::vector<std::unique_ptr<detail::PoolBase>> pools_;  // by component type id
-    std::vector<detail::PoolBase*> byBit_;                  // by mask bit
+    std::vector<TypeSlot> types_;  // by component type id; no pool for types not used here
+    std::vector<std::unique_ptr<detail::PoolBase>> byBit_;  // by mask bit; owns the pools
     std::vector<std::unique_ptr<detail::Archetype>> archetypes_;
     std::vector<detail::FilterData*> steps_;  // the filters of every cached step, one run each
     std::unordered_map<Mask, detail::Archetype*, MaskHash> archetypeByMask_;

@@ -207,6 +207,29 @@ TEST(Filter, AWalkThatEmptiesItsFilterLetsTheMembersComeBackLater) {
     EXPECT_EQ(Members(f), (std::vector<int>{es[2].id, es[1].id}));
 }
 
+TEST(Filter, AWalkThatEmptiesALargeFilterForgetsEveryMember) {
+    // Most of the world's ids are members, so the end of the walk clears them in one sweep.
+    ecs::World w;
+    auto& f = w.GetFilter<ecs::Inc<A>>();
+    std::vector<ecs::Entity> es;
+    for (int i = 0; i < 200; ++i) {
+        es.push_back(w.NewEntity());
+        es.back().Get<A>();
+        es.back().Get<B>();
+    }
+    for (int i : f) f.GetEntity(i).Del<A>();
+    EXPECT_TRUE(f.IsEmpty());
+    {
+        // Deferred re-entries are replayed only for ids the filter no longer holds.
+        auto lock = f.Lock();
+        es[150].Get<A>();
+        es[7].Get<A>();
+    }
+    EXPECT_EQ(Members(f), (std::vector<int>{es[150].id, es[7].id}));
+    es[150].Del<A>();
+    EXPECT_EQ(Members(f), (std::vector<int>{es[7].id}));
+}
+
 TEST(Filter, MemberDestroyedDuringAWalkKeepsItsHandleUntilTheWalkEnds) {
     ecs::World w;
     auto& f = w.GetFilter<ecs::Inc<A>>();

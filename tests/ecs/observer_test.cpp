@@ -44,6 +44,23 @@ TEST(Observer, SeesAddsDeletesAndDestroysWhileTheEntityIsStillAlive) {
     EXPECT_EQ(rec.log.size(), 4u);
 }
 
+TEST(Observer, SeesChangesMadeDuringAWalkWhoseFilterStillDefersThem) {
+    ecs::World world;
+    Recorder rec;
+    auto& withA = world.GetFilter<ecs::Inc<A>>();
+    ecs::Entity e = world.NewEntity();
+    e.Get<A>();
+    world.SetObserver(&rec);
+    for (int i : withA) {
+        withA.GetEntity(i).Get<B>();
+        withA.GetEntity(i).Del<A>();
+        EXPECT_EQ(withA.GetEntitiesCount(), 1);
+    }
+    EXPECT_TRUE(withA.IsEmpty());
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"-1+B0", "-1-A0"}));
+    world.SetObserver(nullptr);
+}
+
 TEST(Observer, NamesTheScheduleEntryOfEveryChangeIncludingRemovalPoints) {
     struct Maker : ecs::System {
         ecs::WorldRef _world{this};
