@@ -7,6 +7,7 @@
 // membership change is a few stores with no bounds or growth checks. The fields a change touches
 // come first, together in one cache line.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -91,26 +92,27 @@ class FilterData {
     // every store into the arrays, which it would otherwise have to assume alias them.
     // The count is stored first: the next change to this filter reads it back at once, and
     // the member-list store ahead of it has an address that comes late.
+    // Ids and positions index as unsigned numbers: see World::SlotOf.
     ECS_INLINE void AddNow(int id) {
         int* dense = dense_;
         int* index = index_;
-        int count = count_;
+        const int count = count_;
         count_ = count + 1;
-        index[id] = count + 1;
-        dense[count] = id;
+        index[static_cast<std::uint32_t>(id)] = count + 1;
+        dense[static_cast<std::uint32_t>(count)] = id;
     }
     // The last member moves into the freed place.
     ECS_INLINE void RemoveNow(int id) {
         int* dense = dense_;
         int* index = index_;
-        int count = count_ - 1;
-        int pos = index[id];  // position + 1
+        const int count = count_ - 1;
+        const int pos = index[static_cast<std::uint32_t>(id)];  // position + 1
         count_ = count;
-        index[id] = 0;
+        index[static_cast<std::uint32_t>(id)] = 0;
         if (pos <= count) {
-            int last = dense[count];
-            dense[pos - 1] = last;
-            index[last] = pos;
+            const int last = dense[static_cast<std::uint32_t>(count)];
+            dense[static_cast<std::uint32_t>(pos - 1)] = last;
+            index[static_cast<std::uint32_t>(last)] = pos;
         }
     }
 

@@ -48,14 +48,18 @@ class Pool final : public PoolBase {
     using PoolBase::PoolBase;
 
     // The slot of entity `id`; only meaningful for ids that have (or had) a T.
-    T& At(int id) { return pages_[id >> kPageShift][id & (kPageSize - 1)]; }
+    T& At(int id) {
+        const auto uid = static_cast<std::uint32_t>(id);
+        return pages_[uid >> kPageShift][uid & (kPageSize - 1)];
+    }
 
     // Prepares the slot of `id` for a new component: every field zero, then the type's own reset.
     T& Reset(int id) {
-        std::size_t page = static_cast<std::size_t>(id >> kPageShift);
+        const auto uid = static_cast<std::uint32_t>(id);
+        const std::size_t page = uid >> kPageShift;
         if (page >= pageCount_ || !pages_[page]) [[unlikely]]
             AddPage(page);
-        T& c = pages_[page][id & (kPageSize - 1)];
+        T& c = pages_[page][uid & (kPageSize - 1)];
         Zero(c);
         if constexpr (HasAutoReset<T>) c.AutoReset();
         return c;

@@ -52,7 +52,7 @@ Entity World::NewEntity() {
     if (!free_.empty()) {
         id = free_.back();
         free_.pop_back();
-        Slot& slot = slots_[static_cast<std::size_t>(id)];
+        Slot& slot = SlotOf(id);
         // Generation 0 belongs to the null handle.
         const std::uint16_t gen = slot.Gen();
         slot.state = gen == UINT16_MAX ? 1u : gen + 1u;
@@ -61,7 +61,7 @@ Entity World::NewEntity() {
         if (id == capacity_) Grow();
         slots_[slotCount_++] = Slot{empty_, 1};
     }
-    Slot& slot = slots_[static_cast<std::size_t>(id)];
+    Slot& slot = SlotOf(id);
     slot.state |= Slot::kAlive;
     slot.arch = empty_;
     ++aliveCount_;
@@ -69,7 +69,7 @@ Entity World::NewEntity() {
 }
 
 void World::DestroyEntity(int id) {
-    Slot& slot = slots_[static_cast<std::size_t>(id)];
+    Slot& slot = SlotOf(id);
     if (observer_) {
         slot.arch->mask.ForEach(
             [&](int bit) { Notify(false, byBit_[static_cast<std::size_t>(bit)]->TypeId(), id); });
@@ -84,7 +84,7 @@ void World::DestroyEntity(int id) {
 }
 
 void World::Notify(bool added, int typeId, int id) {
-    const Entity e{id, slots_[static_cast<std::size_t>(id)].Gen(), this};
+    const Entity e{id, SlotOf(id).Gen(), this};
     if (added) {
         observer_->OnComponentAdded(typeId, e);
     } else {
@@ -93,7 +93,7 @@ void World::Notify(bool added, int typeId, int id) {
 }
 
 void World::FreeEntity(int id) {
-    slots_[static_cast<std::size_t>(id)].state &= ~Slot::kAlive;
+    SlotOf(id).state &= ~Slot::kAlive;
     --aliveCount_;
     // Both lists have room for every id (Grow), so this never allocates.
     (walks_ > 0 ? freedDuringWalk_ : free_).push_back(id);
@@ -128,7 +128,7 @@ void World::AddPool(std::unique_ptr<detail::PoolBase> pool) {
 }
 
 void World::DelUnstepped(int id, int bit, int typeId) {
-    Slot& slot = slots_[static_cast<std::size_t>(id)];
+    Slot& slot = SlotOf(id);
     Remove(id, slot, BuildEdge(slot.arch, bit), typeId);
 }
 
@@ -167,40 +167,60 @@ const detail::Archetype::Edge& World::BuildEdge(detail::Archetype* from, int bit
     return from->edges[bit];
 }
 
+namespace {
+
+using FilterList = detail::FilterData* const*;
+
+// The rest of a step's changes once a filter's deferred list must grow.
+ECS_NOINLINE void ChangeGrowingPending(int id, FilterList f, FilterList leaves, FilterList end) {
+    for (; f < leaves; ++f) (*f)->Leave(id);
+    for (; f != end; ++f) (*f)->Enter(id);
+}
+
+// A step's membership changes with each filter deferring its own while it is being walked. It
+// needs nothing of the world, so it has few values to keep and saves few registers.
+ECS_NOINLINE void ChangeIndirect(int id, FilterList f, FilterList leaves, FilterList end) {
+    for (; f != leaves; ++f)
+        if (!(*f)->TryLeave(id)) [[unlikely]]
+            return ChangeGrowingPending(id, f, leaves, end);
+    for (; f != end; ++f)
+        if (!(*f)->TryEnter(id)) [[unlikely]]
+            return ChangeGrowingPending(id, f, leaves, end);
+}
+
+}  // namespace
+
+// The usual cases end in a jump to the membership changes; the rest is kept apart, so these
+// save no registers for it.
 void World::AddIndirect(int id, const detail::Archetype::Edge& edge, int typeId) {
-    if (!observer_) return MoveIndirect(id, edge);
+    if (observer_) [[unlikely]]
+        return AddWatched(id, edge, typeId);
+    MoveIndirect(id, edge);
+}
+
+void World::RemoveIndirect(int id, const detail::Archetype::Edge& edge, int typeId) {
+    if (observer_ || edge.to == empty_) [[unlikely]]
+        return RemoveWatchedOrLast(id, edge, typeId);
+    MoveIndirect(id, edge);
+}
+
+void World::AddWatched(int id, const detail::Archetype::Edge& edge, int typeId) {
     MoveIndirect(id, edge);
     Notify(true, typeId, id);
 }
 
-void World::RemoveIndirect(int id, const detail::Archetype::Edge& edge, int typeId) {
-    if (!observer_) return MoveIndirect(id, edge);
+void World::RemoveWatchedOrLast(int id, const detail::Archetype::Edge& edge, int typeId) {
     // Reported while the handle is still alive.
-    Notify(false, typeId, id);
+    if (observer_) Notify(false, typeId, id);
+    const bool emptied = edge.to == empty_;
     MoveIndirect(id, edge);
+    if (emptied) FreeEntity(id);
 }
 
-// Each call here is the last thing done (a jump), which keeps the registers this saves few.
 void World::MoveIndirect(int id, const detail::Archetype::Edge& edge) {
-    detail::Archetype* const to = edge.to;
-    slots_[static_cast<std::size_t>(id)].arch = to;
-    detail::FilterData* const* f = steps_.data() + edge.first;
-    detail::FilterData* const* leaves = f + edge.leaves;
-    detail::FilterData* const* end = f + edge.total;
-    for (; f != leaves; ++f)
-        if (!(*f)->TryLeave(id)) [[unlikely]]
-            return MoveGrowingPending(id, f, leaves, end);
-    for (; f != end; ++f)
-        if (!(*f)->TryEnter(id)) [[unlikely]]
-            return MoveGrowingPending(id, f, leaves, end);
-    if (to == empty_) return FreeEntity(id);
-}
-
-void World::MoveGrowingPending(int id, detail::FilterData* const* f, detail::FilterData* const* leaves,
-                               detail::FilterData* const* end) {
-    for (; f < leaves; ++f) (*f)->Leave(id);
-    for (; f != end; ++f) (*f)->Enter(id);
-    if (slots_[static_cast<std::size_t>(id)].arch == empty_) FreeEntity(id);
+    SlotOf(id).arch = edge.to;
+    FilterList f = steps_.data() + edge.first;
+    return ChangeIndirect(id, f, f + edge.leaves, f + edge.total);
 }
 
 void World::FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge) {

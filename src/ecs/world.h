@@ -58,7 +58,7 @@ class World {
         auto uid = static_cast<std::uint32_t>(id);
         return uid < slotCount_ && slots_[uid].state == (Slot::kAlive | gen);
     }
-    std::uint16_t GenerationOf(int id) const { return slots_[static_cast<std::size_t>(id)].Gen(); }
+    std::uint16_t GenerationOf(int id) const { return SlotOf(id).Gen(); }
 
     template <class T>
     ECS_INLINE detail::Pool<T>& PoolOf() {
@@ -76,7 +76,7 @@ class World {
     template <class T>
     ECS_INLINE T& GetComponent(int id) {
         detail::Pool<T>& pool = PoolOf<T>();
-        Slot& slot = slots_[static_cast<std::size_t>(id)];
+        Slot& slot = SlotOf(id);
         detail::Archetype* from = slot.arch;
         if (from->mask.WordAt(pool.Word()) & pool.BitMask()) return pool.At(id);
         const detail::Archetype::Edge& edge = from->edges[pool.Bit()];
@@ -87,14 +87,14 @@ class World {
     template <class T>
     bool HasComponent(int id) const {
         std::uint32_t tid = detail::ComponentTypeIndex<T>();
-        return tid < typeCount_ && types_[tid].In(*slots_[static_cast<std::size_t>(id)].arch);
+        return tid < typeCount_ && types_[tid].In(*SlotOf(id).arch);
     }
     template <class T>
     ECS_INLINE void DelComponent(int id) {
         std::uint32_t tid = detail::ComponentTypeIndex<T>();
         if (tid >= typeCount_) return;
         const TypeSlot& type = types_[tid];
-        Slot& slot = slots_[static_cast<std::size_t>(id)];
+        Slot& slot = SlotOf(id);
         detail::Archetype* from = slot.arch;
         if (!type.In(*from)) return;
         const int bit = type.bit;
@@ -124,6 +124,10 @@ class World {
         std::uint32_t state = 0;
         std::uint16_t Gen() const { return static_cast<std::uint16_t>(state); }
     };
+    // Ids index as unsigned numbers everywhere, so one register serves every array indexed by
+    // an id (a signed and an unsigned widening of one id would take two).
+    Slot& SlotOf(int id) { return slots_[static_cast<std::uint32_t>(id)]; }
+    const Slot& SlotOf(int id) const { return slots_[static_cast<std::uint32_t>(id)]; }
 
     struct TypeSlot {
         detail::PoolBase* pool = nullptr;
@@ -153,7 +157,7 @@ class World {
     // before any change).
     template <class T>
     ECS_NOINLINE T& GetUnstepped(detail::Pool<T>& pool, int id) {
-        Slot& slot = slots_[static_cast<std::size_t>(id)];
+        Slot& slot = SlotOf(id);
         return Add(pool, id, slot, BuildEdge(slot.arch, pool.Bit()));
     }
     ECS_INLINE void Remove(int id, Slot& slot, const detail::Archetype::Edge& edge, int typeId) {
@@ -168,6 +172,8 @@ class World {
     ECS_NOINLINE void DelUnstepped(int id, int bit, int typeId);
     ECS_NOINLINE void AddIndirect(int id, const detail::Archetype::Edge& edge, int typeId);
     ECS_NOINLINE void RemoveIndirect(int id, const detail::Archetype::Edge& edge, int typeId);
+    ECS_NOINLINE void AddWatched(int id, const detail::Archetype::Edge& edge, int typeId);
+    ECS_NOINLINE void RemoveWatchedOrLast(int id, const detail::Archetype::Edge& edge, int typeId);
 
     template <class T>
     ECS_NOINLINE detail::Pool<T>& CreatePool() {
@@ -201,12 +207,8 @@ class World {
             cur = *f;
         }
     }
-    // The membership changes of a step, each filter deferring it while it is being walked; an
-    // entity left with no component is freed.
-    ECS_NOINLINE void MoveIndirect(int id, const detail::Archetype::Edge& edge);
-    // The rest of that once a filter's deferred list must grow.
-    ECS_NOINLINE void MoveGrowingPending(int id, detail::FilterData* const* f,
-                                         detail::FilterData* const* leaves, detail::FilterData* const* end);
+    // The membership changes of a step, each filter deferring them while it is being walked.
+    ECS_INLINE void MoveIndirect(int id, const detail::Archetype::Edge& edge);
     void UpdateDirect() { direct_ = walks_ == 0 && observer_ == nullptr; }
     ECS_NOINLINE const detail::Archetype::Edge& BuildEdge(detail::Archetype* from, int bit);
     void FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge);
