@@ -15,13 +15,13 @@ class FilterData;
 
 struct Archetype {
     // One cached step. Its filters sit in the world's shared list of steps (World::steps_) from
-    // `first` on: `leaves` filters left, then the filters entered, `total` in all.
+    // `first` on: the filters left, a null, the filters entered, a null. A loop over them needs
+    // no bound besides the pointer it walks with.
     struct Edge {
         Archetype* to = nullptr;     // null until first used
-        FilterData* head = nullptr;  // the first of its filters, held here to save a load
+        FilterData* head = nullptr;  // the first filter left (null if none), held here to save a load
         std::uint32_t first = 0;
-        std::uint16_t leaves = 0;
-        std::uint16_t total = 0;
+        std::uint32_t total = 0;  // filters left and entered
     };
 
     Mask mask;

@@ -171,21 +171,25 @@ namespace {
 
 using FilterList = detail::FilterData* const*;
 
-// The rest of a step's changes once a filter's deferred list must grow.
-ECS_NOINLINE void ChangeGrowingPending(int id, FilterList f, FilterList leaves, FilterList end) {
-    for (; f < leaves; ++f) (*f)->Leave(id);
-    for (; f != end; ++f) (*f)->Enter(id);
+// The rest of a step's changes, from filter `f` on, once a filter's deferred list must grow.
+ECS_NOINLINE void ChangeGrowingPending(int id, FilterList f, bool leaving) {
+    if (leaving) {
+        for (; *f != nullptr; ++f) (*f)->Leave(id);
+        ++f;
+    }
+    for (; *f != nullptr; ++f) (*f)->Enter(id);
 }
 
 // A step's membership changes with each filter deferring its own while it is being walked. It
-// needs nothing of the world, so it has few values to keep and saves few registers.
-ECS_NOINLINE void ChangeIndirect(int id, FilterList f, FilterList leaves, FilterList end) {
-    for (; f != leaves; ++f)
+// needs nothing of the world and keeps only the id and the walking pointer, so it saves no
+// registers.
+ECS_NOINLINE void ChangeIndirect(int id, FilterList f) {
+    for (; *f != nullptr; ++f)
         if (!(*f)->TryLeave(id)) [[unlikely]]
-            return ChangeGrowingPending(id, f, leaves, end);
-    for (; f != end; ++f)
+            return ChangeGrowingPending(id, f, true);
+    while (*++f != nullptr)
         if (!(*f)->TryEnter(id)) [[unlikely]]
-            return ChangeGrowingPending(id, f, leaves, end);
+            return ChangeGrowingPending(id, f, false);
 }
 
 }  // namespace
@@ -219,8 +223,7 @@ void World::RemoveWatchedOrLast(int id, const detail::Archetype::Edge& edge, int
 
 void World::MoveIndirect(int id, const detail::Archetype::Edge& edge) {
     SlotOf(id).arch = edge.to;
-    FilterList f = steps_.data() + edge.first;
-    return ChangeIndirect(id, f, f + edge.leaves, f + edge.total);
+    return ChangeIndirect(id, steps_.data() + edge.first);
 }
 
 void World::FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge) {
@@ -228,13 +231,13 @@ void World::FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edg
     const std::size_t first = steps_.size();
     for (detail::FilterData* f : from->filters)
         if (!Holds(to->filters, f)) steps_.push_back(f);
-    const std::size_t leaves = steps_.size() - first;
+    steps_.push_back(nullptr);
     for (detail::FilterData* f : to->filters)
         if (!Holds(from->filters, f)) steps_.push_back(f);
+    steps_.push_back(nullptr);
     edge.first = static_cast<std::uint32_t>(first);
-    edge.leaves = static_cast<std::uint16_t>(leaves);
-    edge.total = static_cast<std::uint16_t>(steps_.size() - first);
-    edge.head = edge.total > 0 ? steps_[first] : nullptr;
+    edge.total = static_cast<std::uint32_t>(steps_.size() - first - 2);
+    edge.head = steps_[first];
 }
 
 detail::FilterData& World::FilterDataFor(const Mask& inc, const Mask& exc) {
@@ -242,8 +245,6 @@ detail::FilterData& World::FilterDataFor(const Mask& inc, const Mask& exc) {
     for (auto& f : filters_)
         if (f->Included() == inc && f->Excluded() == exc) return *f;
     if (inc.Intersects(exc)) throw std::logic_error("ecs: a filter both includes and excludes one type");
-    // A cached step counts its filters in 16 bits.
-    if (filters_.size() >= UINT16_MAX) throw std::length_error("ecs: a world holds at most 65535 filters");
 
     auto data = std::make_unique<detail::FilterData>(this, inc, exc, capacity_);
     detail::FilterData* f = data.get();

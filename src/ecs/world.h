@@ -191,21 +191,10 @@ class World {
     // before its count is reached.
     ECS_INLINE void MoveDirect(int id, Slot& slot, const detail::Archetype::Edge& edge) {
         slot.arch = edge.to;
-        const int total = edge.total;
-        if (total == 0) return;
+        if (edge.total == 0) return;
         detail::FilterData* const* f = steps_.data() + edge.first;
-        detail::FilterData* const* leaves = f + edge.leaves;
-        detail::FilterData* const* end = f + total;
-        detail::FilterData* cur = edge.head;
-        for (;;) {
-            if (f < leaves) {
-                cur->RemoveNow(id);
-            } else {
-                cur->AddNow(id);
-            }
-            if (++f == end) break;
-            cur = *f;
-        }
+        for (detail::FilterData* d = edge.head; d != nullptr; d = *++f) d->RemoveNow(id);
+        while (detail::FilterData* d = *++f) d->AddNow(id);
     }
     // The membership changes of a step, each filter deferring them while it is being walked.
     ECS_INLINE void MoveIndirect(int id, const detail::Archetype::Edge& edge);
