@@ -121,8 +121,12 @@ void World::Grow() {
 
 void World::AddPool(std::unique_ptr<detail::PoolBase> pool) {
     auto tid = static_cast<std::size_t>(pool->TypeId());
-    if (tid >= types_.size()) types_.resize(tid + 1);
-    types_[tid] = TypeSlot{pool.get(), pool->BitMask(), pool->Word(), pool->Bit()};
+    if (tid >= types_.size()) {
+        types_.resize(tid + 1);
+        pools_.resize(tid + 1, nullptr);
+    }
+    types_[tid] = TypeSlot{pool->BitMask(), pool->Word(), pool->Bit()};
+    pools_[tid] = pool.get();
     typeCount_ = static_cast<std::uint32_t>(types_.size());
     byBit_.push_back(std::move(pool));
 }
@@ -196,20 +200,20 @@ ECS_NOINLINE void ChangeIndirect(int id, FilterList f) {
 
 // The usual cases end in a jump to the membership changes; the rest is kept apart, so these
 // save no registers for it.
-void World::AddIndirect(int id, const detail::Archetype::Edge& edge, int typeId) {
+void World::AddIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id, int typeId) {
     if (observer_) [[unlikely]]
         return AddWatched(id, edge, typeId);
-    MoveIndirect(id, edge);
+    MoveIndirect(slot, edge, id);
 }
 
-void World::RemoveIndirect(int id, const detail::Archetype::Edge& edge, int typeId) {
+void World::RemoveIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id, int typeId) {
     if (observer_ || edge.to == empty_) [[unlikely]]
         return RemoveWatchedOrLast(id, edge, typeId);
-    MoveIndirect(id, edge);
+    MoveIndirect(slot, edge, id);
 }
 
 void World::AddWatched(int id, const detail::Archetype::Edge& edge, int typeId) {
-    MoveIndirect(id, edge);
+    MoveIndirect(SlotOf(id), edge, id);
     Notify(true, typeId, id);
 }
 
@@ -217,12 +221,12 @@ void World::RemoveWatchedOrLast(int id, const detail::Archetype::Edge& edge, int
     // Reported while the handle is still alive.
     if (observer_) Notify(false, typeId, id);
     const bool emptied = edge.to == empty_;
-    MoveIndirect(id, edge);
+    MoveIndirect(SlotOf(id), edge, id);
     if (emptied) FreeEntity(id);
 }
 
-void World::MoveIndirect(int id, const detail::Archetype::Edge& edge) {
-    SlotOf(id).arch = edge.to;
+void World::MoveIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id) {
+    slot.arch = edge.to;
     return ChangeIndirect(id, steps_.data() + edge.first);
 }
 
@@ -268,6 +272,7 @@ void World::Destroy() {
     handles_.clear();
     filters_.clear();
     types_.clear();
+    pools_.clear();
     typeCount_ = 0;
     byBit_.clear();
     slotStore_.reset();

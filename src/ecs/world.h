@@ -63,14 +63,14 @@ class World {
     template <class T>
     ECS_INLINE detail::Pool<T>& PoolOf() {
         std::uint32_t tid = detail::ComponentTypeIndex<T>();
-        if (tid < typeCount_ && types_[tid].pool) [[likely]]
-            return static_cast<detail::Pool<T>&>(*types_[tid].pool);
+        if (tid < typeCount_ && pools_[tid]) [[likely]]
+            return static_cast<detail::Pool<T>&>(*pools_[tid]);
         return CreatePool<T>();
     }
     template <class T>
     ECS_INLINE detail::Pool<T>* FindPool() const {
         std::uint32_t tid = detail::ComponentTypeIndex<T>();
-        return tid < typeCount_ ? static_cast<detail::Pool<T>*>(types_[tid].pool) : nullptr;
+        return tid < typeCount_ ? static_cast<detail::Pool<T>*>(pools_[tid]) : nullptr;
     }
 
     template <class T>
@@ -129,8 +129,8 @@ class World {
     Slot& SlotOf(int id) { return slots_[static_cast<std::uint32_t>(id)]; }
     const Slot& SlotOf(int id) const { return slots_[static_cast<std::uint32_t>(id)]; }
 
+    // A type's place in the masks, 16 bytes so an entry is one shift away.
     struct TypeSlot {
-        detail::PoolBase* pool = nullptr;
         std::uint64_t bitMask = 0;  // of the type's bit in its mask word; 0 with no pool here
         int word = 0;
         int bit = 0;
@@ -149,7 +149,7 @@ class World {
         if (direct_) [[likely]] {
             MoveDirect(id, slot, edge);
         } else {
-            AddIndirect(id, edge, pool.TypeId());
+            AddIndirect(slot, edge, id, pool.TypeId());
         }
         return c;
     }
@@ -162,7 +162,7 @@ class World {
     }
     ECS_INLINE void Remove(int id, Slot& slot, const detail::Archetype::Edge& edge, int typeId) {
         if (!direct_) [[unlikely]]
-            return RemoveIndirect(id, edge, typeId);
+            return RemoveIndirect(slot, edge, id, typeId);
         // Read before the membership stores, which the compiler must assume may change the step.
         const detail::Archetype* to = edge.to;
         MoveDirect(id, slot, edge);
@@ -170,8 +170,8 @@ class World {
     }
     // The first delete of the type from an entity of this archetype builds the step.
     ECS_NOINLINE void DelUnstepped(int id, int bit, int typeId);
-    ECS_NOINLINE void AddIndirect(int id, const detail::Archetype::Edge& edge, int typeId);
-    ECS_NOINLINE void RemoveIndirect(int id, const detail::Archetype::Edge& edge, int typeId);
+    ECS_NOINLINE void AddIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id, int typeId);
+    ECS_NOINLINE void RemoveIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id, int typeId);
     ECS_NOINLINE void AddWatched(int id, const detail::Archetype::Edge& edge, int typeId);
     ECS_NOINLINE void RemoveWatchedOrLast(int id, const detail::Archetype::Edge& edge, int typeId);
 
@@ -197,7 +197,7 @@ class World {
         while (detail::FilterData* d = *++f) d->AddNow(id);
     }
     // The membership changes of a step, each filter deferring them while it is being walked.
-    ECS_INLINE void MoveIndirect(int id, const detail::Archetype::Edge& edge);
+    ECS_INLINE void MoveIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id);
     void UpdateDirect() { direct_ = walks_ == 0 && observer_ == nullptr; }
     ECS_NOINLINE const detail::Archetype::Edge& BuildEdge(detail::Archetype* from, int bit);
     void FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge);
@@ -223,10 +223,11 @@ class World {
     std::unique_ptr<Slot[]> slotStore_;  // room for capacity_ ids
     Slot* slots_ = nullptr;
     std::uint32_t slotCount_ = 0;  // ids handed out so far
-    std::uint32_t typeCount_ = 0;  // entries of types_
+    std::uint32_t typeCount_ = 0;  // entries of types_ and of pools_
     std::vector<int> free_;
     std::vector<int> freedDuringWalk_;
-    std::vector<TypeSlot> types_;  // by component type id; no pool for types not used here
+    std::vector<TypeSlot> types_;           // by component type id
+    std::vector<detail::PoolBase*> pools_;  // by component type id, null for types not used here
     std::vector<std::unique_ptr<detail::PoolBase>> byBit_;  // by mask bit; owns the pools
     std::vector<std::unique_ptr<detail::Archetype>> archetypes_;
     std::vector<detail::FilterData*> steps_;  // the filters of every cached step, one run each
