@@ -187,7 +187,7 @@ ECS_NOINLINE void ChangeGrowingPending(int id, FilterList f, bool leaving) {
 // A step's membership changes with each filter deferring its own while it is being walked. It
 // needs nothing of the world and keeps only the id and the walking pointer, so it saves no
 // registers.
-ECS_NOINLINE void ChangeIndirect(int id, FilterList f) {
+ECS_INLINE void ChangeIndirect(int id, FilterList f) {
     for (; *f != nullptr; ++f)
         if (!(*f)->TryLeave(id)) [[unlikely]]
             return ChangeGrowingPending(id, f, true);
