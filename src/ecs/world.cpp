@@ -171,12 +171,7 @@ const detail::Archetype::Edge& World::BuildEdge(detail::Archetype* from, int bit
     return from->edges[bit];
 }
 
-namespace {
-
-using FilterList = detail::FilterData* const*;
-
-// The rest of a step's changes, from filter `f` on, once a filter's deferred list must grow.
-ECS_NOINLINE void ChangeGrowingPending(int id, FilterList f, bool leaving) {
+void World::ChangeGrowingPending(int id, detail::FilterData* const* f, bool leaving) {
     if (leaving) {
         for (; *f != nullptr; ++f) (*f)->Leave(id);
         ++f;
@@ -184,34 +179,7 @@ ECS_NOINLINE void ChangeGrowingPending(int id, FilterList f, bool leaving) {
     for (; *f != nullptr; ++f) (*f)->Enter(id);
 }
 
-// A step's membership changes with each filter deferring its own while it is being walked. It
-// needs nothing of the world and keeps only the id and the walking pointer, so it saves no
-// registers.
-ECS_INLINE void ChangeIndirect(int id, FilterList f) {
-    for (; *f != nullptr; ++f)
-        if (!(*f)->TryLeave(id)) [[unlikely]]
-            return ChangeGrowingPending(id, f, true);
-    while (*++f != nullptr)
-        if (!(*f)->TryEnter(id)) [[unlikely]]
-            return ChangeGrowingPending(id, f, false);
-}
-
-}  // namespace
-
-// The usual cases end in a jump to the membership changes; the rest is kept apart, so these
-// save no registers for it.
-void World::AddIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id, int typeId) {
-    if (observer_) [[unlikely]]
-        return AddWatched(id, edge, typeId);
-    MoveIndirect(slot, edge, id);
-}
-
-void World::RemoveIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id, int typeId) {
-    if (observer_ || edge.to == empty_) [[unlikely]]
-        return RemoveWatchedOrLast(id, edge, typeId);
-    MoveIndirect(slot, edge, id);
-}
-
+// The watched road, and the delete of an entity's last component.
 void World::AddWatched(int id, const detail::Archetype::Edge& edge, int typeId) {
     MoveIndirect(SlotOf(id), edge, id);
     Notify(true, typeId, id);
@@ -223,11 +191,6 @@ void World::RemoveWatchedOrLast(int id, const detail::Archetype::Edge& edge, int
     const bool emptied = edge.to == empty_;
     MoveIndirect(SlotOf(id), edge, id);
     if (emptied) FreeEntity(id);
-}
-
-void World::MoveIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id) {
-    slot.arch = edge.to;
-    return ChangeIndirect(id, steps_.data() + edge.first);
 }
 
 void World::FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge) {

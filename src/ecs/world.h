@@ -139,17 +139,19 @@ class World {
 
     // A component added or deleted takes one of two roads. Direct, the usual one, when no walk
     // is in progress anywhere in the world and nobody watches: no filter is locked, so the
-    // membership changes go straight in, inline. Otherwise out of line: each filter is asked
-    // whether it is locked, and the watcher is told. Kept out of line, that road costs the
-    // caller one call instead of the registers of its loops and calls, which a walk's own loop
-    // needs for itself.
+    // membership changes go straight in. Indirect during a walk: each filter of the step is
+    // asked first whether it is locked. Telling a watcher, and freeing an entity that lost its
+    // last component, happen out of line. The loops of both roads walk one pointer to a null,
+    // so inlined into a walk's own loop they leave its registers alone.
     template <class T>
     ECS_INLINE T& Add(detail::Pool<T>& pool, int id, Slot& slot, const detail::Archetype::Edge& edge) {
         T& c = pool.Reset(id);
         if (direct_) [[likely]] {
             MoveDirect(id, slot, edge);
+        } else if (observer_) [[unlikely]] {
+            AddWatched(id, edge, pool.TypeId());
         } else {
-            AddIndirect(slot, edge, id, pool.TypeId());
+            MoveIndirect(slot, edge, id);
         }
         return c;
     }
@@ -161,8 +163,11 @@ class World {
         return Add(pool, id, slot, BuildEdge(slot.arch, pool.Bit()));
     }
     ECS_INLINE void Remove(int id, Slot& slot, const detail::Archetype::Edge& edge, int typeId) {
-        if (!direct_) [[unlikely]]
-            return RemoveIndirect(slot, edge, id, typeId);
+        if (!direct_) [[unlikely]] {
+            if (observer_ || edge.to == empty_) [[unlikely]]
+                return RemoveWatchedOrLast(id, edge, typeId);
+            return MoveIndirect(slot, edge, id);
+        }
         // Read before the membership stores, which the compiler must assume may change the step.
         const detail::Archetype* to = edge.to;
         MoveDirect(id, slot, edge);
@@ -170,8 +175,6 @@ class World {
     }
     // The first delete of the type from an entity of this archetype builds the step.
     ECS_NOINLINE void DelUnstepped(int id, int bit, int typeId);
-    ECS_NOINLINE void AddIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id, int typeId);
-    ECS_NOINLINE void RemoveIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id, int typeId);
     ECS_NOINLINE void AddWatched(int id, const detail::Archetype::Edge& edge, int typeId);
     ECS_NOINLINE void RemoveWatchedOrLast(int id, const detail::Archetype::Edge& edge, int typeId);
 
@@ -196,8 +199,19 @@ class World {
         for (detail::FilterData* d = edge.head; d != nullptr; d = *++f) d->RemoveNow(id);
         while (detail::FilterData* d = *++f) d->AddNow(id);
     }
-    // The membership changes of a step, each filter deferring them while it is being walked.
-    ECS_INLINE void MoveIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id);
+    // The membership changes of a step, each filter deferring its own while it is being walked.
+    ECS_INLINE void MoveIndirect(Slot& slot, const detail::Archetype::Edge& edge, int id) {
+        slot.arch = edge.to;
+        detail::FilterData* const* f = steps_.data() + edge.first;
+        for (; *f != nullptr; ++f)
+            if (!(*f)->TryLeave(id)) [[unlikely]]
+                return ChangeGrowingPending(id, f, true);
+        while (*++f != nullptr)
+            if (!(*f)->TryEnter(id)) [[unlikely]]
+                return ChangeGrowingPending(id, f, false);
+    }
+    // The rest of a step's changes, from filter `f` on, once a filter's deferred list must grow.
+    ECS_NOINLINE static void ChangeGrowingPending(int id, detail::FilterData* const* f, bool leaving);
     void UpdateDirect() { direct_ = walks_ == 0 && observer_ == nullptr; }
     ECS_NOINLINE const detail::Archetype::Edge& BuildEdge(detail::Archetype* from, int bit);
     void FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge);
