@@ -244,7 +244,7 @@ class World {
     std::vector<detail::PoolBase*> pools_;  // by component type id, null for types not used here
     std::vector<std::unique_ptr<detail::PoolBase>> byBit_;  // by mask bit; owns the pools
     std::vector<std::unique_ptr<detail::Archetype>> archetypes_;
-    std::vector<detail::FilterData*> steps_;  // the filters of every cached step, one run each
+    std::vector<detail::FilterData*> steps_;  // the filters of every cached step (see Archetype::Edge)
     std::unordered_map<Mask, detail::Archetype*, MaskHash> archetypeByMask_;
     detail::Archetype* empty_ = nullptr;  // the set of no types: new and freed entities
     std::vector<std::unique_ptr<detail::FilterData>> filters_;
