@@ -67,11 +67,6 @@ class World {
             return static_cast<detail::Pool<T>&>(*pools_[tid]);
         return CreatePool<T>();
     }
-    template <class T>
-    ECS_INLINE detail::Pool<T>* FindPool() const {
-        std::uint32_t tid = detail::ComponentTypeIndex<T>();
-        return tid < typeCount_ ? static_cast<detail::Pool<T>*>(pools_[tid]) : nullptr;
-    }
 
     template <class T>
     ECS_INLINE T& GetComponent(int id) {

@@ -182,52 +182,36 @@ TEST(Filter, ManyChangesDeferredByOneWalkApplyLikeImmediateOnes) {
 }
 
 TEST(Filter, AWalkThatEmptiesItsFilterLetsTheMembersComeBackLater) {
-    ecs::World w;
-    auto& f = w.GetFilter<ecs::Inc<A>>();
-    auto& withB = w.GetFilter<ecs::Inc<B>>();
-    std::vector<ecs::Entity> es;
-    for (int i = 0; i < 3; ++i) {
-        es.push_back(w.NewEntity());
-        es.back().Get<A>();
-        es.back().Get<B>();
-    }
-    for (int i : f) f.GetEntity(i).Del<A>();
-    EXPECT_TRUE(f.IsEmpty());
-    {
-        // re-entries deferred while the filter is held, then one made at once
-        auto lock = f.Lock();
-        for (int i : withB) {
-            if (i < 2) withB.GetEntity(i).Get<A>();
+    // A few members are forgotten one by one at the end of the walk; when most of the world's ids
+    // are members, in one sweep. Either way the deferred re-entries that follow are replayed only
+    // for ids the filter no longer holds.
+    for (int n : {3, 200}) {
+        SCOPED_TRACE(n);
+        ecs::World w;
+        auto& f = w.GetFilter<ecs::Inc<A>>();
+        auto& withB = w.GetFilter<ecs::Inc<B>>();
+        std::vector<ecs::Entity> es;
+        for (int i = 0; i < n; ++i) {
+            es.push_back(w.NewEntity());
+            es.back().Get<A>();
+            es.back().Get<B>();
         }
+        for (int i : f) f.GetEntity(i).Del<A>();
         EXPECT_TRUE(f.IsEmpty());
+        {
+            // re-entries deferred while the filter is held, then one made at once
+            auto lock = f.Lock();
+            for (int i : withB) {
+                if (i < 2) withB.GetEntity(i).Get<A>();
+            }
+            EXPECT_TRUE(f.IsEmpty());
+        }
+        ecs::Entity last = es.back();
+        last.Get<A>();
+        EXPECT_EQ(Members(f), (std::vector<int>{es[0].id, es[1].id, last.id}));
+        es[0].Del<A>();
+        EXPECT_EQ(Members(f), (std::vector<int>{last.id, es[1].id}));
     }
-    es[2].Get<A>();
-    EXPECT_EQ(Members(f), (std::vector<int>{es[0].id, es[1].id, es[2].id}));
-    es[0].Del<A>();
-    EXPECT_EQ(Members(f), (std::vector<int>{es[2].id, es[1].id}));
-}
-
-TEST(Filter, AWalkThatEmptiesALargeFilterForgetsEveryMember) {
-    // Most of the world's ids are members, so the end of the walk clears them in one sweep.
-    ecs::World w;
-    auto& f = w.GetFilter<ecs::Inc<A>>();
-    std::vector<ecs::Entity> es;
-    for (int i = 0; i < 200; ++i) {
-        es.push_back(w.NewEntity());
-        es.back().Get<A>();
-        es.back().Get<B>();
-    }
-    for (int i : f) f.GetEntity(i).Del<A>();
-    EXPECT_TRUE(f.IsEmpty());
-    {
-        // Deferred re-entries are replayed only for ids the filter no longer holds.
-        auto lock = f.Lock();
-        es[150].Get<A>();
-        es[7].Get<A>();
-    }
-    EXPECT_EQ(Members(f), (std::vector<int>{es[150].id, es[7].id}));
-    es[150].Del<A>();
-    EXPECT_EQ(Members(f), (std::vector<int>{es[7].id}));
 }
 
 TEST(Filter, MemberDestroyedDuringAWalkKeepsItsHandleUntilTheWalkEnds) {
