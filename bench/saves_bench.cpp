@@ -7,7 +7,7 @@
 
 #include "alloc_counter.h"
 #include "engine/platform/data_folder.h"
-#include "game/frame/game_saves.h"
+#include "game/data/game_saves.h"
 #include "game/util/nrbf_reader.h"
 
 namespace {

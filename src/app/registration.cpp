@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour_registry.h"
 #include "engine/ui/ui_module.h"
-#include "game/frame/game_registration.h"
+#include "game/startup/game_registration.h"
 
 namespace app {
 

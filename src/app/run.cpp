@@ -26,8 +26,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_module.h"
-#include "game/frame/config_library.h"
-#include "game/frame/scene_builder.h"
+#include "game/data/config_library.h"
+#include "game/startup/scene_builder.h"
 
 namespace app {
 namespace fs = std::filesystem;

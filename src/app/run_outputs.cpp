@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "engine/core/time.h"
-#include "game/frame/run_report.h"
-#include "game/frame/world_host.h"
+#include "game/startup/world_host.h"
+#include "game/tools/run_report.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include "app/options.h"
 #include "engine/core/frame_loop.h"
 #include "engine/scene/scene_manager.h"
-#include "game/frame/run_trace.h"
+#include "game/tools/run_trace.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/platform/data_folder.h"
-#include "game/frame/game_saves.h"
+#include "game/data/game_saves.h"
 #include "game/util/save_bin.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "game/frame/game_saves.h"
+#include "game/data/game_saves.h"
 #include "game/util/nrbf_reader.h"
 
 namespace testing_support {

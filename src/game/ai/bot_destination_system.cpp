@@ -4,8 +4,8 @@
 
 #include "engine/core/time.h"
 #include "engine/scene/transform.h"
-#include "game/frame/ecs_extension.h"
-#include "game/frame/views.h"
+#include "game/data/ecs_extension.h"
+#include "game/views/character_view.h"
 
 namespace client {
 

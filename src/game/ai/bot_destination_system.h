@@ -4,7 +4,7 @@
 // and give up pushing after three evaluations in the band just outside it (there is no way
 // closer), until the target leaves the band.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
+#include "game/data/components.h"
 
 namespace client {
 

@@ -1,6 +1,8 @@
 #include "game/ai/bot_player_clone_ai_system.h"
 
-#include "game/frame/views.h"
+#include "game/views/character_view.h"
+#include "game/views/player_clone_view.h"
+#include "game/views/player_view.h"
 
 namespace client {
 

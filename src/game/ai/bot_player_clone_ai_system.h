@@ -3,9 +3,9 @@
 // player is not steering. It only decides; walking and fighting are commands to the destination
 // and melee systems, which run earlier in the schedule and take them up in the next frame.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
-#include "game/frame/scene_data.h"
-#include "game/frame/services.h"
+#include "game/data/components.h"
+#include "game/data/scene_data.h"
+#include "game/data/services.h"
 
 namespace client {
 

@@ -2,7 +2,7 @@
 // Turns attackers to face their targets about the vertical axis, at a limited angular speed. The
 // attack systems put a SmoothLookAt on an entity of their own and destroy it to end the facing.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
+#include "game/data/components.h"
 
 namespace client {
 

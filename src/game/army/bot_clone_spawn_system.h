@@ -2,8 +2,8 @@
 // Turns every clone spawn order of the gathering cycle into a clone, in the same frame. No cap
 // here: the gathering cycle keeps the count under it.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
-#include "game/frame/scene_data.h"
+#include "game/data/components.h"
+#include "game/data/scene_data.h"
 
 namespace client {
 

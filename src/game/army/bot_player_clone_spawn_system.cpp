@@ -3,9 +3,9 @@
 #include "engine/core/time.h"
 #include "engine/scene/transform.h"
 #include "game/army/player_clone_spawn.h"
-#include "game/frame/ecs_extension.h"
-#include "game/frame/views.h"
+#include "game/data/ecs_extension.h"
 #include "game/util/list_extension.h"
+#include "game/views/player_view.h"
 
 namespace client {
 

@@ -2,8 +2,8 @@
 // The batch spawner of the fill-and-release gathering: a PlayerCloneCmd makes `count` clones, one
 // every 0.15 s, on the hero's spawn points in a shuffled order, and then goes.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
-#include "game/frame/scene_data.h"
+#include "game/data/components.h"
+#include "game/data/scene_data.h"
 
 namespace client {
 

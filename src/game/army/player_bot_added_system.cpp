@@ -7,8 +7,9 @@
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
-#include "game/frame/ecs_extension.h"
-#include "game/frame/views.h"
+#include "game/data/ecs_extension.h"
+#include "game/views/hud_views.h"
+#include "game/views/player_view.h"
 
 namespace client {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
-#include "game/frame/scene_data.h"
-#include "game/frame/services.h"
+#include "game/data/components.h"
+#include "game/data/scene_data.h"
+#include "game/data/services.h"
 
 namespace client {
 

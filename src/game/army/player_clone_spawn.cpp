@@ -5,8 +5,12 @@
 
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
-#include "game/frame/components.h"
-#include "game/frame/views.h"
+#include "game/data/components.h"
+#include "game/data/scene_data.h"
+#include "game/views/bot_eye_area_view.h"
+#include "game/views/character_view.h"
+#include "game/views/player_clone_view.h"
+#include "game/views/player_view.h"
 
 namespace client {
 

@@ -3,7 +3,8 @@
 #include "engine/anim/animator.h"
 #include "engine/core/time.h"
 #include "engine/ui/joystick.h"
-#include "game/frame/views.h"
+#include "game/views/hud_views.h"
+#include "game/views/player_view.h"
 
 namespace client {
 namespace {

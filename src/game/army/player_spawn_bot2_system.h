@@ -3,8 +3,8 @@
 // seconds up to botsCloneMaxCount living clones, "clap" shortly before each, and the clone
 // counter's bar filling over each period. Letting go, or reaching the cap, cancels the period.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
-#include "game/frame/scene_data.h"
+#include "game/data/components.h"
+#include "game/data/scene_data.h"
 
 namespace client {
 

@@ -1,6 +1,6 @@
 #include "game/flow/game_save_system.h"
 
-#include "game/frame/ecs_extension.h"
+#include "game/data/ecs_extension.h"
 
 namespace client {
 

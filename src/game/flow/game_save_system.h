@@ -2,8 +2,8 @@
 // Writes the save file whenever a level scene is requested: the progress then records the level
 // being loaded, so a player who quits mid-level finds the same level at the next start.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
-#include "game/frame/game_saves.h"
+#include "game/data/components.h"
+#include "game/data/game_saves.h"
 
 namespace client {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ecs/ecs.h"
+#include "game/data/components.h"
+#include "game/data/config.h"
+#include "game/data/game_saves.h"
 #include "game/flow/scene_loader.h"
-#include "game/frame/components.h"
-#include "game/frame/config.h"
-#include "game/frame/game_saves.h"
 
 namespace client {
 

@@ -5,7 +5,7 @@
 
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/time.h"
-#include "game/frame/views.h"
+#include "game/views/player_view.h"
 
 namespace client {
 

@@ -2,9 +2,9 @@
 // Raises the follow camera as the army grows and lowers it as it shrinks, so a big crowd stays in
 // view: from 6 m with no clones to 12 m at the cap, at most 1 m per second.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
-#include "game/frame/scene_data.h"
-#include "game/frame/services.h"
+#include "game/data/components.h"
+#include "game/data/scene_data.h"
+#include "game/data/services.h"
 
 namespace client {
 

@@ -2,14 +2,15 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/joystick.h"
-#include "game/frame/views.h"
 #include "game/player/steering.h"
+#include "game/views/player_view.h"
 
 namespace client {
 namespace {

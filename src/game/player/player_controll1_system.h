@@ -4,9 +4,9 @@
 // whose root motion carries him; this system only turns him and issues the commands other
 // systems carry out.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
-#include "game/frame/scene_data.h"
-#include "game/frame/services.h"
+#include "game/data/components.h"
+#include "game/data/scene_data.h"
+#include "game/data/services.h"
 
 namespace client {
 

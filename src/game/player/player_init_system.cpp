@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "engine/scene/game_object.h"
-#include "game/frame/views.h"
+#include "game/views/bot_eye_area_view.h"
+#include "game/views/character_view.h"
+#include "game/views/player_view.h"
 
 namespace client {
 

@@ -2,8 +2,8 @@
 // Makes the hero's entity from the hero object of the scene. It runs first of all init steps, so
 // every later one finds the hero.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
-#include "game/frame/scene_data.h"
+#include "game/data/components.h"
+#include "game/data/scene_data.h"
 
 namespace client {
 

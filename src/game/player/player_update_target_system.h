@@ -2,7 +2,7 @@
 // Re-aims the hero's ranged attack when his eye picks a new target while he is attacking. The
 // eye's event is raised later in the schedule, so the hero re-aims in the frame after.
 #include "ecs/ecs.h"
-#include "game/frame/components.h"
+#include "game/data/components.h"
 
 namespace client {
 

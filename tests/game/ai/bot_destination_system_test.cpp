@@ -12,7 +12,7 @@
 #include "engine/nav/nav_module.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
-#include "game/frame/views.h"
+#include "game/views/character_view.h"
 
 namespace {
 

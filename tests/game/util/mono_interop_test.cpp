@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "game/frame/game_saves.h"
+#include "game/data/game_saves.h"
 #include "game/util/nrbf_reader.h"
 #include "game/util/save_bin.h"
 #include "support/temp_folder.h"

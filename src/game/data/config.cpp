@@ -1,0 +1,75 @@
+#include "game/data/config.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace client {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& file, const std::string& place, const std::string& what) {
+    throw ConfigError(file + ": " + place + ": " + what);
+}
+
+void CheckKeys(const json& object, std::initializer_list<const char*> known, const std::string& file,
+               const std::string& place) {
+    for (const auto& [key, value] : object.items()) {
+        bool ok = false;
+        for (const char* k : known) ok = ok || key == k;
+        if (!ok) Fail(file, place.empty() ? key : place + "." + key, "unknown field");
+    }
+}
+
+float ReadFloat(const json& v, const std::string& file, const std::string& place) {
+    if (!v.is_number()) Fail(file, place, "expected a number");
+    return v.get<float>();
+}
+
+int ReadInt(const json& v, const std::string& file, const std::string& place) {
+    if (!v.is_number_integer()) Fail(file, place, "expected an integer");
+    return v.get<int>();
+}
+
+}  // namespace
+
+Config ParseConfig(const std::string& text, const std::string& file) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        Fail(file, "byte " + std::to_string(e.byte), "not valid JSON");
+    }
+    if (!root.is_object()) Fail(file, "top level", "expected an object");
+    CheckKeys(root, {"bodyParticles", "levelConfig", "delayShowWinScreen", "delayShowFailScreen"}, file, "");
+
+    Config config;
+    if (auto it = root.find("bodyParticles"); it != root.end() && !it->is_null()) {
+        if (!it->is_string()) Fail(file, "bodyParticles", "expected a template name");
+        config.bodyParticles = it->get<std::string>();
+    }
+    if (auto it = root.find("levelConfig"); it != root.end() && !it->is_null()) {
+        if (!it->is_object()) Fail(file, "levelConfig", "expected an object");
+        CheckKeys(*it, {"maxLevel"}, file, "levelConfig");
+        config.levelConfig = std::make_unique<LevelConfig>();
+        if (auto m = it->find("maxLevel"); m != it->end())
+            config.levelConfig->maxLevel = ReadInt(*m, file, "levelConfig.maxLevel");
+    }
+    if (auto it = root.find("delayShowWinScreen"); it != root.end())
+        config.delayShowWinScreen = ReadFloat(*it, file, "delayShowWinScreen");
+    if (auto it = root.find("delayShowFailScreen"); it != root.end())
+        config.delayShowFailScreen = ReadFloat(*it, file, "delayShowFailScreen");
+    return config;
+}
+
+Config LoadConfig(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ConfigError(path + ": cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseConfig(text.str(), path);
+}
+
+}  // namespace client

@@ -1,0 +1,59 @@
+#include "game/startup/ecs_startup.h"
+
+#include "engine/core/log.h"
+#include "engine/ui/ui_emitter.h"
+#include "game/data/game_saves.h"
+#include "game/data/scene_data.h"
+#include "game/startup/level_schedule.h"
+#include "game/startup/startup_checks.h"
+#include "game/util/service.h"
+
+namespace client {
+
+std::vector<std::string> EcsStartup::Problems() const {
+    StartupChecks checks;
+    if (!uiEmitter) checks.Add("uiEmitter is not set");
+    CheckConfig(checks, config);
+    CheckSceneData(checks, sceneData);
+    CheckCanvas(checks, canvasView);
+    return checks.TakeProblems();
+}
+
+void EcsStartup::Start() {
+    const std::vector<std::string> problems = Problems();
+    if (!problems.empty()) {
+        for (const std::string& p : problems) engine::Log::Error("EcsStartup| " + p);
+        return;
+    }
+    GameSaves* saves = Service<GameSaves>::Get();
+    if (!saves || !saves->levelState) {
+        engine::Log::Error("EcsStartup| no saved progress is registered; the first scene registers it");
+        return;
+    }
+    ScheduleBuilder& schedule = host_.Create();
+    AddLevelSchedule(schedule);
+    ecs::Systems& systems = *host_.systems();
+    systems.Inject(&cameraService_)
+        .Inject(Service<TimeService>::Get(true))
+        .Inject(&stats_)
+        .Inject(&gameService_)
+        .Inject(saves)
+        .Inject(&*saves->levelState)
+        .Inject(config)
+        .Inject(config->levelConfig.get())
+        .Inject(sceneData);
+    uiEmitter->Attach(systems, *host_.world());
+    systems.Inject(canvasView);
+    if (!host_.Init("EcsStartup")) uiEmitter->Bind(nullptr);
+}
+
+void EcsStartup::Update() {
+    host_.Run("EcsStartup");
+}
+
+void EcsStartup::OnDestroy() {
+    if (uiEmitter && host_.world() && uiEmitter->BoundWorld() == host_.world()) uiEmitter->Bind(nullptr);
+    host_.Teardown();
+}
+
+}  // namespace client

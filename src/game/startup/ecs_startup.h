@@ -1,0 +1,60 @@
+#pragma once
+// The start of every level scene: builds the main world and the level schedule at scene start,
+// injects the shared objects, runs the init steps, runs one pass per frame and destroys the
+// schedule, then the world, when the scene goes. A scene whose references cannot carry a level
+// is refused when it loads (see Problems), so no level stops half-way on a missing view.
+#include <string>
+#include <vector>
+
+#include "engine/scene/behaviour.h"
+#include "game/data/config.h"
+#include "game/data/services.h"
+#include "game/startup/world_host.h"
+
+namespace engine {
+class UiEmitter;
+}
+
+namespace client {
+
+class CanvasView;
+class SceneData;
+
+class EcsStartup : public engine::Behaviour {
+  public:
+    SceneData* sceneData = nullptr;
+    engine::UiEmitter* uiEmitter = nullptr;
+    CanvasView* canvasView = nullptr;
+    Config* config = nullptr;
+
+    EcsStartup() = default;
+    EcsStartup(const EcsStartup& other)
+        : Behaviour(other),
+          sceneData(other.sceneData),
+          uiEmitter(other.uiEmitter),
+          canvasView(other.canvasView),
+          config(other.config) {}
+
+    // What keeps this scene from running a level: one message per missing or unusable reference.
+    std::vector<std::string> Problems() const;
+
+    ecs::World* world() const { return host_.world(); }
+    ecs::Systems* systems() const { return host_.systems(); }
+    const std::vector<std::string>& entryNames() const { return host_.entryNames(); }
+    const WorldStats& worldStats() const { return stats_; }
+    const GameService& gameService() const { return gameService_; }
+    const PlayerCameraService& playerCameraService() const { return cameraService_; }
+
+  protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    WorldHost host_;
+    PlayerCameraService cameraService_;
+    WorldStats stats_;
+    GameService gameService_;
+};
+
+}  // namespace client

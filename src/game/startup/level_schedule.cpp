@@ -1,0 +1,79 @@
+#include "game/startup/level_schedule.h"
+
+#include "game/ai/bot_destination_system.h"
+#include "game/ai/bot_player_clone_ai_system.h"
+#include "game/ai/smooth_look_at_system.h"
+#include "game/army/bot_clone_spawn_system.h"
+#include "game/army/bot_player_clone_spawn_system.h"
+#include "game/army/player_bot_added_system.h"
+#include "game/army/player_spawn_bot2_system.h"
+#include "game/flow/game_save_system.h"
+#include "game/flow/level_load_system.h"
+#include "game/flow/timer_cmd_system.h"
+#include "game/player/player_camera_system.h"
+#include "game/player/player_controll1_system.h"
+#include "game/player/player_init_system.h"
+#include "game/player/player_update_target_system.h"
+
+namespace client {
+
+void AddLevelSchedule(ScheduleBuilder& s) {
+    s.Add<PlayerInitSystem>("PlayerInitSystem");          // 1
+    s.OneFrame<BotsCloneAccumulateStopEvent>();           // 2
+    s.Add<PlayerBotAddedSystem>("PlayerBotAddedSystem");  // 3
+    // 4 PlayerSuperBlowFillSystem
+    s.Add<PlayerCameraSystem>("PlayerCameraSystem");              // 5
+    s.OneFrame<Bot_PCloneNewEvent>();                             // 6
+    s.Add<PlayerControll1System>("PlayerControll1System");        // 7
+    s.OneFrame<PlayerNeedAttackFlyCmd>();                         // 8
+    s.Add<PlayerUpdateTargetSystem>("PlayerUpdateTargetSystem");  // 9
+    s.Add<PlayerSpawnBot2System>("PlayerSpawnBot2System");        // 10
+    s.Add<BotClone_Spawn_System>("BotClone_Spawn_System");        // 11
+    s.OneFrame<EyeAreaUpdateTargetEvent>();                       // 12
+    // 13 BotEyeSystem
+    s.Add<Bot_PlayerCloneSpawnSystem>("Bot_PlayerCloneSpawnSystem");  // 14
+    s.Add<BotDestinationSystem>("BotDestinationSystem");              // 15
+    // 16 BotMeleeAttackSystem
+    // 17 AnimatorMeleeAtackSystem
+    // 18 BotAnimatorRemoteAttack
+    // 19 CharacterSuperBlowSystem
+    // 20 CharacterDamageSystem
+    // 21 CharacterIgnoreDamageSystem
+    s.OneFrame<EnemyDieEvent>();       // 22
+    s.OneFrame<Bot_PCloneDieEvent>();  // 23
+    // 24 CharacterDieSystem
+    // 25 CharacterDestroySystem
+    // 26 CharacterPhysFallSystem
+    // 27 CharacterAttackFlySystem
+    // 28 CharacterAttackFlyFxSpawnSytem
+    // 29 BotAllRemoveSystem
+    // 30 BotRemoteAttackSystem
+    s.Add<BotPlayerCloneAiSystem>("BotPlayerCloneAiSystem");  // 31
+    // 32 BotEnemyInitSystem
+    // 33 BotEnemySystem
+    // 34 BotEnemyNewTargetSystem
+    // 35 BulletInstantiateSystem
+    // 36 BulletMoveSystem
+    // 37 BulletCollisionSystem
+    s.Add<SmoothLookAtSystem>("SmoothLookAtSystem");  // 38
+    // 39 UI_BotBarWidgetSystem
+    // 40 UI_ProgressBarSystem
+    // 41 UI_ClickRouterSystem
+    // 42 UI_LevelLabelSystem
+    // 43 GameWinSystem
+    // 44 GameFailSystem
+    s.Add<TimerCmdSystem>("TimerCmdSystem");  // 45
+    // 46 TimeSystem
+    s.Add<LevelLoadSystem>("LevelLoadSystem");  // 47
+    // 48 TriggerExplodeSystem
+    // 49 Tutorial1System
+    s.Add<GameSaveSystem>("GameSaveSystem");  // 50
+    s.OneFrame<BotEyeLostTargetEvent>();      // 51
+    s.OneFrame<BotEyeFoundTargetEvent>();     // 52
+}
+
+void AddFirstSceneSchedule(ScheduleBuilder& s) {
+    s.Add<LevelLoadSystem>("LevelLoadSystem");
+}
+
+}  // namespace client

@@ -1,0 +1,98 @@
+#include "game/startup/startup_checks.h"
+
+#include <string_view>
+
+#include "engine/scene/behaviour_registry.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/template.h"
+#include "game/data/config.h"
+#include "game/data/scene_data.h"
+#include "game/views/character_view.h"
+#include "game/views/player_clone_view.h"
+#include "game/views/player_view.h"
+
+namespace client {
+namespace {
+
+template <class T>
+void Require(StartupChecks& checks, const T* value, std::string_view name) {
+    if (!value) checks.Add(std::string(name) + " is not set");
+}
+
+// The component of the template's root object that is a T, or -1.
+template <class T>
+int RootComponent(const engine::Template& tmpl) {
+    const auto& components = tmpl.components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].object == 0 && dynamic_cast<const T*>(components[i].prototype.get()))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Whether the template sets reference field `field` of its component `component`; the field is
+// given as a member pointer of a view type V.
+template <class V, class F>
+bool SetsReference(const engine::Template& tmpl, int component, F V::*field) {
+    const V probe{};
+    const auto* base = reinterpret_cast<const char*>(static_cast<const engine::Behaviour*>(&probe));
+    const std::ptrdiff_t offset = reinterpret_cast<const char*>(&(probe.*field)) - base;
+    for (const auto& r : tmpl.references())
+        if (r.component == component && r.offset == offset) return true;
+    return false;
+}
+
+void CheckCloneTemplate(StartupChecks& checks, const engine::Template& tmpl) {
+    const std::string name = "the clone template \"" + tmpl.name() + "\"";
+    const int clone = RootComponent<PlayerCloneView>(tmpl);
+    if (clone < 0) checks.Add(name + " has no PlayerCloneView on its root");
+    if (RootComponent<CharacterView>(tmpl) < 0) checks.Add(name + " has no CharacterView on its root");
+    if (clone >= 0 && !SetsReference(tmpl, clone, &PlayerCloneView::botEye))
+        checks.Add(name + " does not set PlayerCloneView.botEye");
+}
+
+void CheckHero(StartupChecks& checks, const PlayerView& hero) {
+    const std::string at = " (on " + hero.gameObject()->path() + ")";
+    if (!hero.GetComponent<CharacterView>()) checks.Add("the hero has no CharacterView" + at);
+    Require(checks, hero.animator, "playerView.animator");
+    Require(checks, hero.eyeArea, "playerView.eyeArea");
+    Require(checks, hero.fillStartPartilces, "playerView.fillStartPartilces");
+    Require(checks, hero.fillMaxPartilces, "playerView.fillMaxPartilces");
+    Require(checks, hero.fillStopPartilces, "playerView.fillStopPartilces");
+    if (hero.botsCloneMaxCount < 1)
+        checks.Add("playerView.botsCloneMaxCount must be at least 1, is " +
+                   std::to_string(hero.botsCloneMaxCount));
+    if (!hero.cloneSpawnPoints)
+        checks.Add("playerView.cloneSpawnPoints is not set");
+    else if (hero.cloneSpawnPoints->childCount() == 0)
+        checks.Add("playerView.cloneSpawnPoints (" + hero.cloneSpawnPoints->gameObject()->path() +
+                   ") has no children to spawn clones at");
+    if (!hero.playerClonePrefab)
+        checks.Add("playerView.playerClonePrefab is not set");
+    else
+        CheckCloneTemplate(checks, *hero.playerClonePrefab);
+}
+
+}  // namespace
+
+void CheckConfig(StartupChecks& checks, const Config* config) {
+    if (!config) return checks.Add("config is not set");
+    if (!config->levelConfig) return checks.Add("config has no levelConfig");
+    if (config->levelConfig->maxLevel < 1)
+        checks.Add("config levelConfig.maxLevel must be at least 1, is " +
+                   std::to_string(config->levelConfig->maxLevel));
+}
+
+void CheckSceneData(StartupChecks& checks, const SceneData* sceneData) {
+    if (!sceneData) return checks.Add("sceneData is not set");
+    Require(checks, sceneData->joystick, "sceneData.joystick");
+    Require(checks, sceneData->playerCamera, "sceneData.playerCamera");
+    Require(checks, sceneData->playerView, "sceneData.playerView");
+    if (sceneData->playerView) CheckHero(checks, *sceneData->playerView);
+}
+
+void CheckCanvas(StartupChecks& checks, const CanvasView* canvas) {
+    if (!canvas) return checks.Add("canvasView is not set");
+    Require(checks, canvas->botClonePopup, "canvasView.botClonePopup");
+}
+
+}  // namespace client

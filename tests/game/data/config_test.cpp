@@ -1,0 +1,48 @@
+// The configuration file: defaults where it is silent, errors that name the file and the place.
+#include "game/data/config.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using client::ConfigError;
+using client::ParseConfig;
+
+TEST(Config, FieldsLeftOutKeepTheirDefaults) {
+    client::Config c = ParseConfig(R"({"levelConfig": {"maxLevel": 3}})", "config.json");
+    ASSERT_TRUE(c.levelConfig);
+    EXPECT_EQ(c.levelConfig->maxLevel, 3);
+    EXPECT_FLOAT_EQ(c.delayShowWinScreen, 2.0f);
+    EXPECT_FLOAT_EQ(c.delayShowFailScreen, 2.0f);
+    EXPECT_FALSE(ParseConfig("{}", "config.json").levelConfig);
+}
+
+TEST(Config, BrokenFilesNameTheFileAndThePlace) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{", "config.json: byte 2: not valid JSON"},
+        {"[]", "config.json: top level: expected an object"},
+        {R"({"delay": 1})", "config.json: delay: unknown field"},
+        {R"({"levelConfig": {"maxLevels": 2}})", "config.json: levelConfig.maxLevels: unknown field"},
+        {R"({"levelConfig": {"maxLevel": 2.5}})", "config.json: levelConfig.maxLevel: expected an integer"},
+        {R"({"levelConfig": 4})", "config.json: levelConfig: expected an object"},
+        {R"({"delayShowWinScreen": "2"})", "config.json: delayShowWinScreen: expected a number"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseConfig(c.text, "config.json");
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const ConfigError& e) {
+            EXPECT_STREQ(e.what(), c.expected) << c.text;
+        }
+    }
+}
+
+TEST(Config, AMissingFileIsAnError) {
+    EXPECT_THROW(client::LoadConfig("/nonexistent/config.json"), ConfigError);
+}
+
+}  // namespace
