@@ -35,7 +35,7 @@ const char* kController = R"({
     ]}]
 })";
 
-struct Sink : engine::AnimationEventListener {
+struct Sink final : engine::AnimationEventListener {
     long events = 0;
     void OnAnimationEvent(engine::AnimName) override { ++events; }
 };

@@ -37,6 +37,7 @@
 #include "game/startup/game_registration.h"
 #include "game/startup/world_host.h"
 #include "game/util/service.h"
+#include "game/views/player_view.h"
 
 namespace {
 
@@ -132,8 +133,10 @@ class ArmyLevel {
         // The army appears on a grid around the middle of the ground, as if gathered.
         const int columns = clones <= 50 ? 10 : 25;
         for (int i = 0; i < clones; ++i) {
-            const float x = (static_cast<float>(i % columns) - columns / 2.0f) * 1.2f;
-            const float z = 10.0f + (static_cast<float>(i / columns) - clones / columns / 2.0f) * 1.2f;
+            const float x = (static_cast<float>(i % columns) - static_cast<float>(columns) / 2.0f) * 1.2f;
+            const float z =
+                10.0f +
+                (static_cast<float>(i / columns) - static_cast<float>(clones / columns) / 2.0f) * 1.2f;
             startup_->world()->NewEntity().Get<client::BotClone_Spawn_Cmd>().position = {x, 0, z};
         }
         for (int i = 0; i < 240; ++i) Frame();  // they join, follow, settle; pools and lists grow

@@ -55,8 +55,9 @@ void BM_Crowd500AgentsFollowingMovingTargets(benchmark::State& state) {
     float t = 0;
     int frame = 0;
     auto leader = [&](int k) {
-        float a = t * 0.3f + k * 0.628f;
-        return glm::vec3(std::cos(a) * (10.0f + k), 0, std::sin(a) * (10.0f + k));
+        float a = t * 0.3f + static_cast<float>(k) * 0.628f;
+        return glm::vec3(std::cos(a) * (10.0f + static_cast<float>(k)), 0,
+                         std::sin(a) * (10.0f + static_cast<float>(k)));
     };
     auto tick = [&] {
         t += kDt;
@@ -68,8 +69,8 @@ void BM_Crowd500AgentsFollowingMovingTargets(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) tick();  // paths planned, crowd in motion
     std::uint64_t allocs = bench::AllocationCount();
     for (auto _ : state) tick();
-    state.counters["allocs/update"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocs) / state.iterations());
+    state.counters["allocs/update"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Crowd500AgentsFollowingMovingTargets)->Unit(benchmark::kMillisecond);
 

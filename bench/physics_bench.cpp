@@ -80,8 +80,8 @@ void BM_CrowdFixedStepWithTriggers(benchmark::State& state) {
     Crowd crowd;
     std::uint64_t allocs = bench::AllocationCount();
     for (auto _ : state) crowd.Step();
-    state.counters["allocs/step"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocs) / state.iterations());
+    state.counters["allocs/step"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(state.iterations()));
     state.counters["colliders"] = static_cast<double>(crowd.world.ColliderCount());
 }
 BENCHMARK(BM_CrowdFixedStepWithTriggers)->Unit(benchmark::kMillisecond);
@@ -107,7 +107,8 @@ void BM_ThousandOverlapsAndThousandLineCasts(benchmark::State& state) {
                 crowd.world.LineCast(points[i], points[i] + dirs[i], bodies, QueryTriggers::Collide) ? 1 : 0;
     }
     benchmark::DoNotOptimize(found);
-    state.counters["hits/iter"] = benchmark::Counter(static_cast<double>(found) / state.iterations());
+    state.counters["hits/iter"] =
+        benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ThousandOverlapsAndThousandLineCasts)->Unit(benchmark::kMillisecond);
 

@@ -45,8 +45,8 @@ struct HudFixture {
             w.name = std::string("w").append(std::to_string(i));
             // Five panels, each holding five children: bars, labels and buttons.
             w.parent = (i % 6 == 0 || i == kWidgets - 1) ? nullptr : &widgets[i - i % 6];
-            w.layout = {{0.1f * (i % 6), 0.1f * (i / 6)},
-                        {0.1f * (i % 6) + 0.08f, 0.1f * (i / 6) + 0.05f},
+            w.layout = {{0.1f * static_cast<float>(i % 6), 0.1f * static_cast<float>(i / 6)},
+                        {0.1f * static_cast<float>(i % 6) + 0.08f, 0.1f * static_cast<float>(i / 6) + 0.05f},
                         {0.5f, 0.5f},
                         {2.0f, -3.0f},
                         {10.0f, 10.0f}};
@@ -71,7 +71,8 @@ struct HudFixture {
         if (frame % 10 == 0) std::snprintf(percent, sizeof percent, "%d%%", frame % 101);
         texts[2].text = percent;
         canvas.Layout({1280.0f, 720.0f});
-        canvas.HandlePointer({engine::PointerEvent::Type::Move, 0, {400.0f + frame % 50, 600.0f}, {}});
+        canvas.HandlePointer(
+            {engine::PointerEvent::Type::Move, 0, {400.0f + static_cast<float>(frame % 50), 600.0f}, {}});
         list.Clear();
         canvas.BuildDrawList(list);
     }
@@ -116,7 +117,7 @@ void BM_SceneHudFrame(benchmark::State& state) {
             scene.CreateObject(std::string("w").append(std::to_string(i)), 5, parent->transform());
         if (i % 6 == 0) panel = o;
         auto* rt = o->AddComponent<engine::RectTransform>();
-        rt->anchorMin = {0.1f * (i % 6), 0.1f * (i / 6)};
+        rt->anchorMin = {0.1f * static_cast<float>(i % 6), 0.1f * static_cast<float>(i / 6)};
         rt->anchorMax = rt->anchorMin + glm::vec2(0.08f, 0.05f);
         if (i == 29) {
             rt->anchorMin = {0, 0};

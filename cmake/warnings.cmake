@@ -1,6 +1,7 @@
 # Warnings for our own code only; third-party headers come in as system includes.
 add_library(echo_warnings INTERFACE)
-target_compile_options(echo_warnings INTERFACE -Wall -Wextra)
+target_compile_options(echo_warnings INTERFACE -Wall -Wextra -Wshadow -Wconversion -Wold-style-cast -Wpedantic
+  -Wnon-virtual-dtor -Woverloaded-virtual)
 if(ECHO_WERROR)
   target_compile_options(echo_warnings INTERFACE -Werror)
 endif()

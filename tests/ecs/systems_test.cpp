@@ -197,6 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      false,
                                      {{"after", {1}}, {"before", {2}}}},
                       VisibilityCase{"MadeBetweenPasses", {"before", "R", "after"}, true, {{"before", {2}}}}),
-    [](const ::testing::TestParamInfo<VisibilityCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VisibilityCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

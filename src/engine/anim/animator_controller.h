@@ -109,9 +109,10 @@ struct AnimatorController {
     std::vector<int> parameterSlot;
 
     // Parameter index for a name, -1 when the controller has none of that name.
-    int FindParameter(AnimName name) const {
-        return name.valid() && name.id() < static_cast<int>(parameterSlot.size()) ? parameterSlot[name.id()]
-                                                                                  : -1;
+    int FindParameter(AnimName parameter) const {
+        return parameter.valid() && parameter.id() < static_cast<int>(parameterSlot.size())
+                   ? parameterSlot[parameter.id()]
+                   : -1;
     }
     int FindState(int layer, std::string_view stateName) const;
     int FindPart(std::string_view part) const;

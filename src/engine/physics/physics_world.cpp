@@ -358,9 +358,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         return (layersPresent[triggerTree ? 1 : 0] & mask.value) != 0;
     }
 
-    bool Passes(QueryTriggers triggers) const {
-        if (triggers == QueryTriggers::Default) return settings.queriesHitTriggers;
-        return triggers == QueryTriggers::Collide;
+    bool Passes(QueryTriggers wanted) const {
+        if (wanted == QueryTriggers::Default) return settings.queriesHitTriggers;
+        return wanted == QueryTriggers::Collide;
     }
 };
 

@@ -72,9 +72,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     // A positive pack size is the font's full height (ascent to descent); the metrics follow it.
     const float scale = stbtt_ScaleForPixelHeight(&info, font->bakeSize_);
-    font->ascent_ = ascent * scale;
-    font->descent_ = descent * scale;
-    font->lineGap_ = gap * scale;
+    font->ascent_ = static_cast<float>(ascent) * scale;
+    font->descent_ = static_cast<float>(descent) * scale;
+    font->lineGap_ = static_cast<float>(gap) * scale;
 
     for (int k = 0; k < count; ++k) {
         stbtt_aligned_quad q;

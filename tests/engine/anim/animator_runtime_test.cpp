@@ -12,7 +12,7 @@ namespace {
 using engine::AnimatorRuntime;
 using engine::AnimName;
 
-struct EventLog : engine::AnimationEventListener {
+struct EventLog final : engine::AnimationEventListener {
     std::vector<std::string> calls;
     void OnAnimationEvent(AnimName f) override { calls.push_back(f.text()); }
     int Count(const std::string& name) const {

@@ -20,7 +20,7 @@ std::shared_ptr<const engine::AnimatorController> Load(const char* name) {
     return r.controller;
 }
 
-struct Counter : engine::AnimationEventListener {
+struct Counter final : engine::AnimationEventListener {
     std::map<std::string, int> calls;
     void OnAnimationEvent(engine::AnimName f) override { ++calls[f.text()]; }
 };

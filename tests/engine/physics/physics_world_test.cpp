@@ -51,7 +51,7 @@ TEST(PhysicsTriggers, EnterAndLeaveComeOncePerPairAndChange) {
     // walk in from 20 m to 0 and back out, 0.25 m per step
     Tally total;
     for (int i = 0; i <= 160; ++i) {
-        float x = i <= 80 ? 20.0f - 0.25f * i : 0.25f * (i - 80);
+        float x = i <= 80 ? 20.0f - 0.25f * static_cast<float>(i) : 0.25f * static_cast<float>(i - 80);
         w.SetPose(walker, {x, 0, 0}, {1, 0, 0, 0});
         w.Step(kDt);
         Tally t = Count(w, eye, walker);
@@ -160,7 +160,7 @@ TEST(PhysicsLayers, LayerChangeTakesEffectAtTheNextStep) {
 
 TEST(PhysicsQueries, OverlapSphereHonoursMaskTriggersAndTheBufferSize) {
     PhysicsWorld w;  // project default: queries hit triggers
-    for (int i = 0; i < 10; ++i) w.AddCollider(Sphere({0.1f * i, 0, 0}, 0.3f, 1));
+    for (int i = 0; i < 10; ++i) w.AddCollider(Sphere({0.1f * static_cast<float>(i), 0, 0}, 0.3f, 1));
     w.AddCollider(Sphere({0, 0, 0}, 0.3f, 2));     // masked out
     w.AddCollider(Sphere({0, 0, 0}, 3, 1, true));  // a trigger
     w.AddCollider(Sphere({5, 0, 0}, 0.3f, 1));     // out of reach

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{MeshKind::Capsule, {0.5f, 1, 0.5f}}, Shape{MeshKind::Cylinder, {1, 1, 1}},
                       Shape{MeshKind::Cone, {1, 1, 1}}, Shape{MeshKind::Plane, {1, 0, 1}},
                       Shape{MeshKind::Quad, {1, 1, 0}}),
-    [](const auto& info) { return std::string(MeshKindName(info.param.kind)); });
+    [](const auto& c) { return std::string(MeshKindName(c.param.kind)); });
 
 TEST(MeshKind, NamesRoundTripAndUnknownNamesAreRefused) {
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {

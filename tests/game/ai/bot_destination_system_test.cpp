@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(FrameDeltas, BotDestinationThrottleTest,
                          ::testing::Values(ThrottleCase{0.1f, {false, false, true, false, false, true}},
                                            ThrottleCase{0.25f, {false, true, false, true}},
                                            ThrottleCase{0.5f, {true, true, true}}),
-                         [](const ::testing::TestParamInfo<ThrottleCase>& info) {
-                             return "Delta" + std::to_string(static_cast<int>(info.param.dt * 100)) + "cs";
+                         [](const ::testing::TestParamInfo<ThrottleCase>& c) {
+                             return "Delta" + std::to_string(static_cast<int>(c.param.dt * 100)) + "cs";
                          });
 
 TEST_F(BotDestinationSystemTest, ADeadBotKeepsItsStateButIsNotEvaluated) {

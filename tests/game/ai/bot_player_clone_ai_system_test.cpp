@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                           AiState::Attack, false, false, false, false, false},
                       Row{"DeadStaysDead", AiState::Die, true, true, true, false, AiState::Die, false, false,
                           false, false, false}),
-    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Row>& c) { return std::string(c.param.name); });
 
 TEST(CloneAiTest, ANewCloneStartsWalkingWithinOneEvaluationOfItsSpawn) {
     HeroWorld w;
