@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
+#include "app/run.h"
 #include "engine/platform/data_folder.h"
+#include "game/data/config.h"
 #include "game/data/game_saves.h"
 #include "game/util/save_bin.h"
 
@@ -15,12 +18,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: echo-army save show [--data-dir DIR]\n"
-    "       echo-army save set --level N [--seq 2,0,1] [--data-dir DIR]\n"
+    "       echo-army save set --level N [--seq 2,0,1] [--content DIR] [--data-dir DIR]\n"
+    "         --seq is the order of the level scenes: each of 0 .. maxLevel-1 once (maxLevel from\n"
+    "         the content's config.json)\n"
     "       echo-army save clear [--data-dir DIR]\n";
 
-struct Options {
+struct SaveOptions {
     std::string command;
     std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
     std::optional<std::int32_t> level;
     std::optional<std::vector<std::int32_t>> seq;
 };
@@ -52,9 +58,9 @@ std::vector<std::int32_t> ParseSeq(std::string_view text) {
     }
 }
 
-Options Parse(const std::vector<std::string>& args) {
+SaveOptions Parse(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError{"a subcommand is needed: show, set or clear"};
-    Options o;
+    SaveOptions o;
     o.command = args[0];
     if (o.command != "show" && o.command != "set" && o.command != "clear")
         throw UsageError{"unknown subcommand '" + o.command + "'"};
@@ -65,8 +71,8 @@ Options Parse(const std::vector<std::string>& args) {
             value = flag.substr(eq + 1);
             flag.resize(eq);
         }
-        const bool known =
-            flag == "--data-dir" || (o.command == "set" && (flag == "--level" || flag == "--seq"));
+        const bool known = flag == "--data-dir" ||
+                           (o.command == "set" && (flag == "--level" || flag == "--seq" || flag == "--content"));
         if (!known) throw UsageError{"unknown flag '" + flag + "' for 'save " + o.command + "'"};
         if (!value) {
             // A flag right after a flag means its value was left out.
@@ -77,6 +83,9 @@ Options Parse(const std::vector<std::string>& args) {
         if (flag == "--data-dir") {
             if (value->empty()) throw UsageError{"--data-dir needs a folder name"};
             o.dataDir = *value;
+        } else if (flag == "--content") {
+            if (value->empty()) throw UsageError{"--content needs a folder name"};
+            o.contentDir = *value;
         } else if (flag == "--level") {
             o.level = ParseNumber(flag, *value);
         } else {
@@ -104,8 +113,10 @@ std::string ToJson(const client::GameSaves& saves) {
 }
 
 int Show() {
+    // Looking must not change anything: a corrupt file stays where it is for the game to handle.
     client::SaveBin::LoadReport report;
-    auto saves = client::SaveBin::Load<client::GameSaves>(client::GameSaves::kFileName, &report);
+    auto saves = client::SaveBin::Load<client::GameSaves>(client::GameSaves::kFileName, &report,
+                                                          client::SaveBin::LoadMode::LookOnly);
     const std::string path = client::SaveBin::GetPath(client::GameSaves::kFileName);
     switch (report.outcome) {
         case client::SaveBin::LoadReport::Outcome::Loaded:
@@ -115,15 +126,34 @@ int Show() {
             std::printf("no save at %s\n", path.c_str());
             return 0;
         case client::SaveBin::LoadReport::Outcome::Unreadable:
+            std::printf("the save at %s cannot be read (%s); the game keeps it as it is and plays with fresh "
+                        "progress without saving\n",
+                        path.c_str(), report.reason.c_str());
+            return 1;
+        case client::SaveBin::LoadReport::Outcome::Corrupt:
             break;
     }
-    std::printf("the save at %s is corrupt (%s)%s; the game starts from fresh progress\n", path.c_str(),
-                report.reason.c_str(),
-                report.movedTo.empty() ? "" : ("; moved it to " + report.movedTo).c_str());
+    std::printf("the save at %s is corrupt (%s); left in place: the game moves it aside to %s.corrupt and "
+                "starts from fresh progress\n",
+                path.c_str(), report.reason.c_str(), path.c_str());
     return 1;
 }
 
-int Set(const Options& o) {
+// The number of level scenes the content plays, from its config.json.
+int LevelCount(const SaveOptions& o) {
+    const std::filesystem::path folder = o.contentDir ? std::filesystem::path(*o.contentDir) : DefaultContentDir();
+    client::Config config = client::LoadConfig((folder / "config.json").string());
+    if (!config.levelConfig) throw UsageError{(folder / "config.json").string() + " has no levelConfig"};
+    return config.levelConfig->maxLevel;
+}
+
+int Set(const SaveOptions& o) {
+    if (o.seq) {
+        const int levels = LevelCount(o);
+        if (!client::IsLevelPermutation(*o.seq, levels))
+            throw UsageError{"--seq must hold each of 0 to " + std::to_string(levels - 1) +
+                             " exactly once (the content has " + std::to_string(levels) + " level scenes)"};
+    }
     client::GameSaves saves;
     saves.levelState.emplace();
     saves.levelState->currentLevel = *o.level;
@@ -143,7 +173,7 @@ int Clear() {
 }  // namespace
 
 int RunSaveCommand(const std::vector<std::string>& args) {
-    Options o;
+    SaveOptions o;
     try {
         o = Parse(args);
     } catch (const UsageError& e) {
@@ -155,6 +185,9 @@ int RunSaveCommand(const std::vector<std::string>& args) {
         if (o.command == "show") return Show();
         if (o.command == "set") return Set(o);
         return Clear();
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "echo-army save: %s\n%s", e.message.c_str(), kUsage);
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "echo-army save %s: %s\n", o.command.c_str(), e.what());
         return 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "support/run_game.h"
 #include "support/temp_folder.h"
@@ -16,6 +17,13 @@ class SaveCommand : public ::testing::Test {
   protected:
     std::string Dir() const { return " --data-dir '" + dir_.path() + "'"; }
     std::string Gs() const { return dir_.path() + "/TandrelSaves/gs"; }
+    // A content folder whose config names `levels` level scenes.
+    std::string Content(int levels) const {
+        const std::string content = dir_.path() + "/content";
+        std::filesystem::create_directories(content);
+        std::ofstream(content + "/config.json") << R"({"levelConfig": {"maxLevel": )" << levels << "}}";
+        return " --content '" + content + "'";
+    }
     testing_support::TempFolder dir_;
 };
 
@@ -24,7 +32,7 @@ TEST_F(SaveCommand, SetThenShowPrintsTheSaveAsOneLineOfJson) {
     EXPECT_EQ(none.status, 0);
     EXPECT_NE(none.output.find("no save"), std::string::npos) << none.output;
 
-    EXPECT_EQ(RunGame("save set --level 4 --seq 2,0,1" + Dir()).status, 0);
+    EXPECT_EQ(RunGame("save set --level 4 --seq 2,0,1" + Content(3) + Dir()).status, 0);
     Outcome shown = RunGame("save show" + Dir());
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.output, "{\"levelState\":{\"levelSeq\":[2,0,1],\"currentLevel\":4}}\n");
@@ -32,7 +40,7 @@ TEST_F(SaveCommand, SetThenShowPrintsTheSaveAsOneLineOfJson) {
     EXPECT_EQ(RunGame("save set --level=9" + Dir()).status, 0);
     EXPECT_EQ(RunGame("save show" + Dir()).output,
               "{\"levelState\":{\"levelSeq\":null,\"currentLevel\":9}}\n");
-    EXPECT_EQ(RunGame("save set --level 1 --seq ''" + Dir()).status, 0);
+    EXPECT_EQ(RunGame("save set --level 1 --seq ''" + Content(0) + Dir()).status, 0);
     EXPECT_EQ(RunGame("save show" + Dir()).output, "{\"levelState\":{\"levelSeq\":[],\"currentLevel\":1}}\n");
 }
 
@@ -43,14 +51,28 @@ TEST_F(SaveCommand, TheDataFolderComesFromTheEnvironmentWithoutTheFlag) {
     EXPECT_EQ(RunGame("save show", env).output, "{\"levelState\":{\"levelSeq\":null,\"currentLevel\":2}}\n");
 }
 
-TEST_F(SaveCommand, ACorruptSaveIsReportedAndMovedAsideAsTheGameWould) {
+TEST_F(SaveCommand, ShowReportsACorruptSaveAndLeavesItInPlace) {
     testing_support::WriteBytes(Gs(), {0x42, 0x42});
-    Outcome r = RunGame("save show" + Dir());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("corrupt"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Saves| error load gs"), std::string::npos) << r.output;
-    EXPECT_TRUE(std::filesystem::exists(Gs() + ".corrupt"));
-    EXPECT_EQ(RunGame("save show" + Dir()).status, 0) << "the next look finds no save";
+    for (int look = 0; look < 2; ++look) {
+        Outcome r = RunGame("save show" + Dir());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.output.find("corrupt"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("Saves| error load gs"), std::string::npos) << r.output;
+        EXPECT_EQ(testing_support::ReadBytes(Gs()), (std::vector<std::uint8_t>{0x42, 0x42}));
+        EXPECT_FALSE(std::filesystem::exists(Gs() + ".corrupt"));
+    }
+}
+
+TEST_F(SaveCommand, SetRefusesAnOrderThatIsNotEachLevelOnce) {
+    const std::string content = Content(3);
+    for (const char* seq : {"9,9", "0,1", "0,1,1", "0,1,3", "2,1,0,3", "''"}) {
+        Outcome r = RunGame(std::string("save set --level 1 --seq ") + seq + content + Dir());
+        EXPECT_EQ(r.status, 2) << seq;
+        EXPECT_NE(r.output.find("each of 0 to 2 exactly once"), std::string::npos) << seq << ": " << r.output;
+        EXPECT_FALSE(std::filesystem::exists(Gs())) << seq;
+    }
+    EXPECT_EQ(RunGame("save set --level 1 --seq 2,0,1" + content + Dir()).status, 0);
+    EXPECT_EQ(RunGame("save set --level 1 --seq 9,9" + Dir()).status, 2) << "the game's own content by default";
 }
 
 TEST_F(SaveCommand, ClearRemovesTheSaveFolder) {

@@ -84,6 +84,7 @@ FileRead ReadFile(const std::string& path, std::size_t maxBytes) {
         return out;
     }
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        out.status = FileRead::Status::TooLarge;
         out.error = path + " holds " + std::to_string(st.st_size) + " bytes, more than the limit of " +
                     std::to_string(maxBytes);
         return out;
@@ -137,10 +138,10 @@ void CreateFolders(const std::string& path) {
     if (ec) throw std::system_error(ec, "creating folder " + path);
 }
 
-void RemoveFolder(const std::string& path) {
+void RemovePath(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
-    if (ec) throw std::system_error(ec, "removing folder " + path);
+    if (ec) throw std::system_error(ec, "removing " + path);
 }
 
 }  // namespace engine

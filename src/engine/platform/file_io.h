@@ -11,10 +11,11 @@
 namespace engine {
 
 struct FileRead {
-    enum class Status { Ok, Missing, Failed };
+    // TooLarge: the file was there and readable but longer than the caller allows.
+    enum class Status { Ok, Missing, Failed, TooLarge };
     Status status = Status::Missing;
     std::vector<std::uint8_t> bytes;  // the content when Ok
-    std::string error;                // what went wrong when Failed
+    std::string error;                // what went wrong when Failed or TooLarge
 };
 
 // Reads the whole regular file at `path`; more than `maxBytes` of it is a failure.
@@ -30,7 +31,7 @@ bool PathExists(const std::string& path);
 void MovePath(const std::string& from, const std::string& to);
 // Creates the folder and any missing parents.
 void CreateFolders(const std::string& path);
-// Removes the folder and everything in it; nothing happens when it does not exist.
-void RemoveFolder(const std::string& path);
+// Removes the file, or the folder and everything in it; nothing happens when it does not exist.
+void RemovePath(const std::string& path);
 
 }  // namespace engine

@@ -70,6 +70,16 @@ std::optional<LevelState> LevelStateFrom(const nrbf::Graph& g, const nrbf::Objec
 
 }  // namespace
 
+bool IsLevelPermutation(const std::vector<std::int32_t>& seq, int levelCount) {
+    if (levelCount < 0 || seq.size() != static_cast<std::size_t>(levelCount)) return false;
+    std::vector<bool> seen(seq.size(), false);
+    for (std::int32_t level : seq) {
+        if (level < 0 || level >= levelCount || seen[static_cast<std::size_t>(level)]) return false;
+        seen[static_cast<std::size_t>(level)] = true;
+    }
+    return true;
+}
+
 GameSaves GameSaves::Load() {
     GameSaves saves = SaveBin::Load<GameSaves>(kFileName).value_or(GameSaves{});
     if (!saves.levelState) saves.levelState.emplace();

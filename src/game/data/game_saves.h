@@ -21,6 +21,10 @@ class LevelState {
     bool operator==(const LevelState&) const = default;
 };
 
+// True when `seq` holds each level scene 0 .. levelCount - 1 exactly once: the only order the level
+// flow can play from.
+bool IsLevelPermutation(const std::vector<std::int32_t>& seq, int levelCount);
+
 class GameSaves {
   public:
     static constexpr std::string_view kFileName = "gs";

@@ -1,5 +1,6 @@
 #include "game/util/save_bin.h"
 
+#include <set>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -18,15 +19,30 @@ std::string& CheckedFolder() {
     return folder;
 }
 
-// Moves an unreadable file out of the way instead of deleting the player's only copy of
-// their progress; an older NAME.corrupt is replaced. Returns where it went, or "" with a
-// note in `reason` when it could not be moved.
+// Files this run must not write: they were there at load but could not be read.
+std::set<std::string>& HeldPaths() {
+    static std::set<std::string> held;
+    return held;
+}
+
+std::string CorruptCopy(const std::string& path, int age) {
+    return path + ".corrupt" + (age == 0 ? std::string() : "." + std::to_string(age));
+}
+
+// Moves a corrupt file out of the way instead of deleting what may be the player's only copy of
+// their progress. The newest copy is NAME.corrupt; older ones shift to NAME.corrupt.1 and on, and
+// the oldest beyond the kept count goes. Returns where the file went, or "" with a note in
+// `reason` when it could not be moved.
 std::string MoveAside(const std::string& path, std::string& reason) {
     if (!engine::PathExists(path)) return {};
-    const std::string aside = path + ".corrupt";
     try {
-        engine::MovePath(path, aside);
-        return aside;
+        const std::string oldest = CorruptCopy(path, SaveBin::kKeptCorruptCopies - 1);
+        if (engine::PathExists(oldest)) engine::RemovePath(oldest);
+        for (int age = SaveBin::kKeptCorruptCopies - 2; age >= 0; --age)
+            if (engine::PathExists(CorruptCopy(path, age)))
+                engine::MovePath(CorruptCopy(path, age), CorruptCopy(path, age + 1));
+        engine::MovePath(path, CorruptCopy(path, 0));
+        return CorruptCopy(path, 0);
     } catch (const std::system_error& e) {
         reason += "; it could not be moved aside: ";
         reason += e.what();
@@ -54,10 +70,17 @@ void SaveBin::CheckFolder() {
 
 void SaveBin::SaveBytes(std::span<const std::uint8_t> bytes, std::string_view name) {
     CheckFolder();
-    engine::WriteFileAtomically(GetPath(name), bytes);
+    const std::string path = GetPath(name);
+    if (HeldPaths().contains(path)) {
+        static std::set<std::string> told;
+        if (told.insert(path).second)
+            engine::Log::Warning("Saves| " + path + " is not written in this run: it could not be read at start");
+        return;
+    }
+    engine::WriteFileAtomically(path, bytes);
 }
 
-void SaveBin::LoadGraph(std::string_view name, const Take& take, LoadReport* report) {
+void SaveBin::LoadGraph(std::string_view name, const Take& take, LoadReport* report, LoadMode mode) {
     CheckFolder();
     const std::string path = GetPath(name);
     LoadReport local;
@@ -67,6 +90,14 @@ void SaveBin::LoadGraph(std::string_view name, const Take& take, LoadReport* rep
     engine::FileRead file = engine::ReadFile(path, kMaxFileBytes);
     if (file.status == engine::FileRead::Status::Missing) return;
     if (file.status == engine::FileRead::Status::Failed) {
+        r.outcome = LoadReport::Outcome::Unreadable;
+        r.reason = file.error;
+        if (mode == LoadMode::MoveCorruptAside) HeldPaths().insert(path);
+        engine::Log::Error("Saves| error load " + std::string(name));
+        engine::Log::Warning("Saves| " + r.reason + "; it is kept as it is, and this run plays with fresh progress");
+        return;
+    }
+    if (file.status == engine::FileRead::Status::TooLarge) {
         r.reason = file.error;
     } else if (nrbf::ReadResult read = nrbf::Read(file.bytes); !read.ok) {
         r.reason = read.error;
@@ -77,15 +108,16 @@ void SaveBin::LoadGraph(std::string_view name, const Take& take, LoadReport* rep
         r.outcome = LoadReport::Outcome::Loaded;
         return;
     }
-    r.outcome = LoadReport::Outcome::Unreadable;
-    r.movedTo = MoveAside(path, r.reason);
+    r.outcome = LoadReport::Outcome::Corrupt;
+    if (mode == LoadMode::MoveCorruptAside) r.movedTo = MoveAside(path, r.reason);
     engine::Log::Error("Saves| error load " + std::string(name));
     engine::Log::Warning("Saves| " + path + ": " + r.reason +
                          (r.movedTo.empty() ? std::string() : "; moved to " + r.movedTo));
 }
 
 void SaveBin::Clear() {
-    engine::RemoveFolder(GetFolder());
+    engine::RemovePath(GetFolder());
+    HeldPaths().clear();
     _cacheCheckForder = false;
     CheckedFolder().clear();
 }

@@ -43,7 +43,7 @@ TEST(FileIo, ReadReportsMissingTooLargeAndNotAFile) {
 
     WriteBytes(path, std::vector<std::uint8_t>(11, 7));
     FileRead big = engine::ReadFile(path, 10);
-    EXPECT_EQ(big.status, FileRead::Status::Failed);
+    EXPECT_EQ(big.status, FileRead::Status::TooLarge);
     EXPECT_NE(big.error.find("11 bytes"), std::string::npos) << big.error;
     EXPECT_TRUE(big.bytes.empty());
 
@@ -56,7 +56,7 @@ TEST(FileIo, ReadReportsMissingTooLargeAndNotAFile) {
     EXPECT_NE(folder.error.find("not a regular file"), std::string::npos) << folder.error;
 }
 
-TEST(FileIo, MoveReplacesTheTargetAndRemoveFolderToleratesMissing) {
+TEST(FileIo, MoveReplacesTheTargetAndRemoveToleratesMissing) {
     TempFolder dir;
     WriteBytes(dir.path() + "/a", {1});
     WriteBytes(dir.path() + "/b", {2, 2});
@@ -65,9 +65,9 @@ TEST(FileIo, MoveReplacesTheTargetAndRemoveFolderToleratesMissing) {
     EXPECT_EQ(ReadBytes(dir.path() + "/b"), std::vector<std::uint8_t>{1});
 
     engine::CreateFolders(dir.path() + "/x/y");
-    engine::RemoveFolder(dir.path() + "/x");
+    engine::RemovePath(dir.path() + "/x");
     EXPECT_FALSE(engine::PathExists(dir.path() + "/x"));
-    EXPECT_NO_THROW(engine::RemoveFolder(dir.path() + "/x"));
+    EXPECT_NO_THROW(engine::RemovePath(dir.path() + "/x"));
 }
 
 }  // namespace

@@ -89,21 +89,46 @@ TEST(GameSaves, UnreadableFilesAreMovedAsideLoggedAndReplacedByFreshSaves) {
     }
 }
 
-TEST(GameSaves, AnOlderCorruptCopyIsReplacedAndAFolderInPlaceOfTheFileIsMovedToo) {
+TEST(GameSaves, CorruptCopiesAreKeptNewestFirstUpToTheKeptCount) {
     TempDataFolder data;
     const std::string gs = data.Saves() + "/gs";
-    WriteBytes(gs + ".corrupt", {1, 1, 1});
-    WriteBytes(gs, {2});
     LogCapture quiet;
-    GameSaves::Load();
-    EXPECT_EQ(ReadBytes(gs + ".corrupt"), std::vector<std::uint8_t>{2});
+    const int loads = client::SaveBin::kKeptCorruptCopies + 1;
+    for (int i = 1; i <= loads; ++i) {
+        WriteBytes(gs, {static_cast<std::uint8_t>(i)});
+        GameSaves::Load();
+    }
+    EXPECT_EQ(ReadBytes(gs + ".corrupt"), std::vector<std::uint8_t>{static_cast<std::uint8_t>(loads)});
+    for (int age = 1; age < client::SaveBin::kKeptCorruptCopies; ++age)
+        EXPECT_EQ(ReadBytes(gs + ".corrupt." + std::to_string(age)),
+                  std::vector<std::uint8_t>{static_cast<std::uint8_t>(loads - age)})
+            << age;
+    EXPECT_FALSE(std::filesystem::exists(gs + ".corrupt." + std::to_string(client::SaveBin::kKeptCorruptCopies)))
+        << "the oldest copy beyond the kept count is gone";
+}
 
-    std::filesystem::remove(gs + ".corrupt");
-    std::filesystem::create_directories(gs);
+// A save that is there but cannot be read may hold good progress: it stays, and the fresh progress
+// the run plays with never replaces it.
+TEST(GameSaves, AFileThatCannotBeReadIsKeptAndNotWrittenOverInThatRun) {
+    TempDataFolder data;
+    const std::string gs = data.Saves() + "/gs";
+    std::filesystem::create_directories(gs + "/inside");
     LogCapture log;
-    EXPECT_EQ(GameSaves::Load(), With(0, std::nullopt));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Saves| error load gs"));
-    EXPECT_TRUE(std::filesystem::is_directory(gs + ".corrupt"));
+    GameSaves saves = GameSaves::Load();
+    EXPECT_EQ(saves, With(0, std::nullopt));
+    EXPECT_EQ(log.Count(LogLevel::Error, "Saves| error load gs"), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a regular file"));
+    EXPECT_FALSE(std::filesystem::exists(gs + ".corrupt"));
+
+    saves.levelState->currentLevel = 3;
+    EXPECT_NO_THROW(saves.Save());
+    EXPECT_NO_THROW(saves.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(gs + "/inside")) << "the unreadable save is left as it was";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "is not written in this run"), 1);
+
+    client::SaveBin::Clear();
+    saves.Save();
+    EXPECT_EQ(GameSaves::Load(), saves) << "after a clear the game saves again";
 }
 
 TEST(GameSaves, RoundTripsEveryShapeOfProgress) {
