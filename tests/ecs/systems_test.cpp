@@ -159,6 +159,8 @@ struct VisibilityCase {
     bool betweenPasses;                 // the event is made by a callback before pass 2 instead
     std::map<std::string, std::vector<int>> expected;
 };
+// ctest lists a parameter by what PrintTo writes; without one gtest dumps its bytes.
+void PrintTo(const VisibilityCase& c, std::ostream* out) { *out << c.name; }
 
 class Visibility : public ::testing::TestWithParam<VisibilityCase> {};
 

@@ -18,6 +18,7 @@ struct Shape {
     MeshKind kind;
     glm::vec3 size;  // expected extent of the bounding box
 };
+void PrintTo(const Shape& s, std::ostream* out) { *out << MeshKindName(s.kind); }
 
 class ShapeTest : public ::testing::TestWithParam<Shape> {};
 

@@ -30,6 +30,7 @@ struct Row {
     bool meleeStopped;
     bool targetRequested;
 };
+void PrintTo(const Row& r, std::ostream* out) { *out << r.name; }
 
 class CloneAiTableTest : public ::testing::TestWithParam<Row> {};
 
