@@ -24,5 +24,9 @@ int main(int argc, char** argv) {
         std::printf("%s", app::Usage().c_str());
         return 0;
     }
+    if (options.version) {
+        std::printf("%s\n", app::VersionLine().c_str());
+        return 0;
+    }
     return app::Run(options);
 }

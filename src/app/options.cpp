@@ -116,6 +116,11 @@ const Flag kFlags[] = {
          o.trace = std::string(v);
          return true;
      }},
+    {"--version", "", "print the game's version and exit",
+     [](Options& o, std::string_view, std::string&) {
+         o.version = true;
+         return true;
+     }},
     {"--help", "", "show this help",
      [](Options& o, std::string_view, std::string&) {
          o.help = true;
@@ -199,9 +204,15 @@ bool ParseOptions(std::span<const std::string> args, Options& out, std::string& 
     return true;
 }
 
+std::string VersionLine() {
+    return std::string("Echo Army ") + ECHO_VERSION;
+}
+
 std::string Usage() {
     std::string s =
-        "usage: echo-army [FLAGS]\n       echo-army validate [PATH...]\n       echo-army save ...\n\n";
+        "usage: echo-army [FLAGS]              play (a window, or headless without a display)\n"
+        "       echo-army validate [--help]    check the content's scenes and templates\n"
+        "       echo-army save show|set|clear  look at or change the saved progress (save --help)\n\n";
     for (const Flag& f : kFlags) {
         std::string left = "  ";
         left += f.name;
@@ -209,6 +220,27 @@ std::string Usage() {
         if (left.size() < 22) left.resize(22, ' ');
         s += left + " " + std::string(f.help) + "\n";
     }
+    s += R"(
+Keys (window): drag in the lower part of the screen, or hold WASD / the arrow keys, to steer the
+hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape quits.
+
+Input scripts (--input FILE) are JSON: {"events": [EVENT, ...]}. Each event has a time, either
+"frame": N (frames from the start, the first is 0) or "at": SECONDS (unscaled time since the start),
+and one action:
+  "joystick": [X, Y]   hold the joystick in that direction (each -1 to 1); null lets it go
+  "key": "O"           press and release a key in that frame
+  "click": "NAME"      click the HUD widget of that name ("win.next", "fail.try_again", "super_blow")
+  "pointer": "down"|"move"|"up", "pos": [X, Y]   a touch at fractions of the screen (0,0 bottom left)
+Events due in the same frame play in file order. Example:
+  {"events": [{"frame": 5, "joystick": [0, 1]}, {"at": 4.0, "joystick": null}]}
+
+Exit status: 0 the run ended as asked; 1 the content, a scene, the data folder or an input event
+could not be used (the message says which); 2 a wrong flag or value, or a broken input script.
+
+Data folder (--data-dir, else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army, else
+~/.local/share/echo-army): TandrelSaves/gs holds the saved progress (gs.corrupt and gs.corrupt.1..4
+are save files that could not be used, kept aside); analytics.jsonl holds the game's analytics events.
+)";
     return s;
 }
 

@@ -20,6 +20,7 @@ struct Options {
     bool headless = false;
     std::string scene;  // start here instead of the project's first scene
     bool help = false;
+    bool version = false;
     int width = 1280, height = 720;  // --size WxH, the window's size
     std::string screenshot;          // PNG of the last frame of --frames N
     bool stats = false;
@@ -41,7 +42,10 @@ std::span<const Flag> Flags();
 
 // Reads the flags (as "--flag value" or "--flag=value"); false with a message naming the flag.
 bool ParseOptions(std::span<const std::string> args, Options& out, std::string& error);
+// The whole --help text: flags, keys, the input-script format, exit codes and the data folder.
 std::string Usage();
+// "Echo Army 0.1.0".
+std::string VersionLine();
 
 // Strict number readers for flag values: the whole text must be the number.
 bool ParseFloat(std::string_view text, float& out);

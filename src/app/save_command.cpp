@@ -21,7 +21,10 @@ constexpr const char* kUsage =
     "       echo-army save set --level N [--seq 2,0,1] [--content DIR] [--data-dir DIR]\n"
     "         --seq is the order of the level scenes: each of 0 .. maxLevel-1 once (maxLevel from\n"
     "         the content's config.json)\n"
-    "       echo-army save clear [--data-dir DIR]\n";
+    "       echo-army save clear [--data-dir DIR]\n"
+    "show prints the saved progress as one line of JSON and changes nothing; set writes the level\n"
+    "counter and the order of the level scenes; clear removes the save folder. Exit status: 0 done,\n"
+    "1 the save could not be read or written, 2 a wrong subcommand, flag or value.\n";
 
 struct SaveOptions {
     std::string command;
@@ -173,6 +176,10 @@ int Clear() {
 }  // namespace
 
 int RunSaveCommand(const std::vector<std::string>& args) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        std::printf("%s", kUsage);
+        return 0;
+    }
     SaveOptions o;
     try {
         o = Parse(args);

@@ -5,22 +5,32 @@
 
 #include "app/registration.h"
 #include "app/run.h"
+#include "engine/anim/controller_library.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
+#include "game/data/config_library.h"
 
 namespace app {
+
+namespace {
+constexpr const char* kUsage =
+    "usage: echo-army validate [--content DIR] [PATH...]\n"
+    "Checks scene and template files (default: every one in the content folder) as the game loads\n"
+    "them, and prints each problem with its file and place. Exit status: 0 no problems, 1 problems,\n"
+    "2 a wrong flag.\n";
+}  // namespace
 
 int RunValidateCommand(const std::vector<std::string>& args) {
     std::filesystem::path contentDir;
     std::vector<std::filesystem::path> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--content" && i + 1 < args.size()) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        } else if (args[i] == "--content" && i + 1 < args.size()) {
             contentDir = args[++i];
         } else if (args[i].starts_with("--")) {
-            std::fprintf(
-                stderr,
-                "echo-army validate: unknown flag \"%s\" (usage: validate [--content DIR] [PATH...])\n",
-                args[i].c_str());
+            std::fprintf(stderr, "echo-army validate: unknown flag \"%s\"\n%s", args[i].c_str(), kUsage);
             return 2;
         } else {
             paths.emplace_back(args[i]);
@@ -29,6 +39,10 @@ int RunValidateCommand(const std::vector<std::string>& args) {
     engine::BehaviourRegistry& registry = engine::BehaviourRegistry::Global();
     RegisterBehaviours(registry);
     engine::Content content(contentDir.empty() ? DefaultContentDir() : contentDir, &registry);
+    // Everything a scene refers to is looked up inside the folder being checked, wherever the
+    // command runs from.
+    client::ConfigLibrary::SetFolder(content.root());
+    engine::ControllerLibrary::Global().SetFolder(content.root() / "animators");
     if (std::string error; !engine::LoadRenderAssets(content.root(), &error)) {
         std::printf("%s\n1 problem\n", error.c_str());
         return 1;

@@ -63,6 +63,28 @@ TEST(CommandLine, ValidateListsProblemsWithFileAndPlace) {
     EXPECT_EQ(shipped.status, 0) << shipped.output;
 }
 
+TEST(CommandLine, ValidateFindsEverythingInsideTheContentItChecksFromAnyFolder) {
+    Result r = testing_support::RunCommand("cd / && '" + std::string(ECHO_BINARY_DIR) + "/src/echo-army' validate");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("no problems"), std::string::npos) << r.output;
+}
+
+TEST(CommandLine, VersionAndEachCommandsHelpExitZero) {
+    Result version = RunGame("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "Echo Army 0.1.0\n");
+    const std::pair<const char*, const char*> helps[] = {
+        {"--help", "Input scripts"},   {"--help", "Exit status"}, {"--help", "analytics.jsonl"},
+        {"--help", "F11"},             {"save --help", "usage: echo-army save show"},
+        {"validate --help", "usage: echo-army validate"},
+    };
+    for (const auto& [args, text] : helps) {
+        Result r = RunGame(args);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_NE(r.output.find(text), std::string::npos) << args << " -> " << r.output;
+    }
+}
+
 TEST(CommandLine, HeadlessRunPlaysAnInputScript) {
     std::string content = " --headless --dt 0.02 --seed 7 --content " + Fixture("content");
     std::string good = WriteScript("good.json", R"({"events": [
