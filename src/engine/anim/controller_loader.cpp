@@ -359,7 +359,7 @@ bool ReadJson(const std::filesystem::path& file, json& out, std::string& error) 
     }
     try {
         out = json::parse(in);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
         error = file.string() + ": not valid JSON: " + e.what();
         return false;
     }

@@ -98,7 +98,7 @@ bool InputScript::Parse(std::string_view text, const std::string& file, InputScr
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
         error = "input script " + file + ": bad JSON: " + e.what();
         return false;
     }

@@ -31,7 +31,7 @@ bool ProjectSettings::Parse(std::string_view text, const std::string& file, Load
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
         errors.push_back({file, "", std::string("bad JSON: ") + e.what()});
         return false;
     }

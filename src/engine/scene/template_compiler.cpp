@@ -113,6 +113,15 @@ bool TemplateCompiler::Compile(std::string_view text, Kind kind, Template& out) 
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
         errors_.push_back({file_, LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), "bad JSON: " + what});
         return false;
+    } catch (const json::out_of_range& e) {
+        // A number too large to hold: "... number overflow parsing '1e400'"; point at the literal.
+        std::string what = e.what();
+        if (auto colon = what.find("] "); colon != std::string::npos) what = what.substr(colon + 2);
+        std::size_t at = 0;
+        if (auto open = what.find('\''), close = what.rfind('\''); open != std::string::npos && close > open)
+            at = std::min(text.find(what.substr(open + 1, close - open - 1)), text.size());
+        errors_.push_back({file_, LineAndColumn(text, at), "bad JSON: " + what});
+        return false;
     }
     if (kind == Kind::Scene) {
         if (!doc.is_object() || !doc.contains("objects")) {

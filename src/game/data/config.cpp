@@ -41,6 +41,8 @@ Config ParseConfig(const std::string& text, const std::string& file) {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         Fail(file, "byte " + std::to_string(e.byte), "not valid JSON");
+    } catch (const json::exception& e) {  // a number too large to hold
+        Fail(file, "top level", std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object()) Fail(file, "top level", "expected an object");
     CheckKeys(root, {"bodyParticles", "levelConfig", "delayShowWinScreen", "delayShowFailScreen"}, file, "");

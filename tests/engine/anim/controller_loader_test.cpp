@@ -88,6 +88,7 @@ TEST(ControllerLoader, FileWithAClipLibraryTakesItsClipsAndReportsBrokenOnes) {
     std::ofstream(dir / "bad.json")
         << R"({"clipLibrary": "shared", "layers": [{"states": [{"name": "b", "clip": "bad"}]}]})";
     std::ofstream(dir / "broken.json") << R"({"layers": [)";
+    std::ofstream(dir / "huge.json") << R"({"clips": {"wave": {"length": 1e400}}})";
     engine::StateBehaviourRegistry registry;
 
     auto good = engine::LoadAnimatorController(dir / "good.json", registry);
@@ -99,6 +100,10 @@ TEST(ControllerLoader, FileWithAClipLibraryTakesItsClipsAndReportsBrokenOnes) {
         << bad.error;
     auto broken = engine::LoadAnimatorController(dir / "broken.json", registry);
     EXPECT_NE(broken.error.find("broken.json: not valid JSON"), std::string::npos) << broken.error;
+    auto huge = engine::LoadAnimatorController(dir / "huge.json", registry);
+    EXPECT_NE(huge.error.find("huge.json: not valid JSON: [json.exception.out_of_range.406] number overflow"),
+              std::string::npos)
+        << huge.error;
     auto missing = engine::LoadAnimatorController(dir / "none.json", registry);
     EXPECT_NE(missing.error.find("none.json: cannot open the file"), std::string::npos) << missing.error;
 }

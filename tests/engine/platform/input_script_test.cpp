@@ -25,6 +25,7 @@ TEST(InputScript, BrokenScriptsNameTheEvent) {
     };
     const Case cases[] = {
         {"{\"events\": [", "bad JSON"},
+        {R"({"events": [{"at": 1e400, "key": "O"}]})", "number overflow parsing '1e400'"},
         {"{\"evnts\": []}", "expected {\"events\": [...]}"},
         {R"({"events": [{"frame": 1, "joystick": [0, 1]}, {"frame": 2, "jump": true}]})",
          "event 1 {\"frame\":2,\"jump\":true}"},

@@ -172,6 +172,9 @@ TEST_F(ContentTest, BrokenFilesFailWholeNamingFileAndPlace) {
         {"bad JSON",
          {{"scenes/s.json", "{\"objects\": [ {\"name\": \"A\",, } ]}"}},
          "s.json: line 1, column 28: bad JSON"},
+        {"number too large",
+         {{"scenes/s.json", "{\"objects\": [\n  {\"position\": [0, 1e400, 0]}]}"}},
+         "s.json: line 2, column 20: bad JSON: number overflow parsing '1e400'"},
         {"not a scene", {{"scenes/s.json", "[1, 2]"}}, "s.json: /: a scene file is an object"},
         {"unknown key",
          {{"scenes/s.json", R"({"objects": [{"nmae": "A"}]})"}},
@@ -282,6 +285,13 @@ TEST_F(ContentTest, BadProjectSettingsAreNamed) {
     for (const auto& e : errors) all += e.ToString() + "\n";
     EXPECT_NE(all.find("/layers/40"), std::string::npos) << all;
     EXPECT_NE(all.find("/fixedStep"), std::string::npos) << all;
+
+    Write("project.json", R"({"fixedStep": 1e400})");
+    Content huge(root, &registry);
+    LoadErrors overflow;
+    EXPECT_FALSE(huge.LoadProject(overflow));
+    ASSERT_FALSE(overflow.empty());
+    EXPECT_NE(overflow[0].ToString().find("number overflow"), std::string::npos) << overflow[0].ToString();
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ TEST(Config, BrokenFilesNameTheFileAndThePlace) {
     };
     const Case cases[] = {
         {"{", "config.json: byte 2: not valid JSON"},
+        {R"({"delayShowWinScreen": 1e400})",
+         "config.json: top level: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
         {"[]", "config.json: top level: expected an object"},
         {R"({"delay": 1})", "config.json: delay: unknown field"},
         {R"({"levelConfig": {"maxLevels": 2}})", "config.json: levelConfig.maxLevels: unknown field"},
