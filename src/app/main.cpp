@@ -1,4 +1,5 @@
 // Echo Army: the executable. Parses the command line and runs the game.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 #include "app/validate_command.h"
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with an error the save code reports, instead of the
+    // signal ending the process silently.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "save") return app::RunSaveCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "validate")

@@ -75,6 +75,16 @@ TEST_F(SaveCommand, SetRefusesAnOrderThatIsNotEachLevelOnce) {
     EXPECT_EQ(RunGame("save set --level 1 --seq 9,9" + Dir()).status, 2) << "the game's own content by default";
 }
 
+TEST_F(SaveCommand, AWriteBeyondTheFileSizeLimitIsReportedAndLeavesNoTemporaryFile) {
+    // With a limit of 0 blocks every write of a byte fails: the signal must not end the process.
+    Outcome r = testing_support::RunCommand("ulimit -f 0; '" + std::string(ECHO_BINARY_DIR) +
+                                            "/src/echo-army' save set --level 2" + Dir());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("File too large"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(Gs()));
+    EXPECT_FALSE(std::filesystem::exists(Gs() + ".tmp"));
+}
+
 TEST_F(SaveCommand, ClearRemovesTheSaveFolder) {
     EXPECT_EQ(RunGame("save set --level 3" + Dir()).status, 0);
     EXPECT_EQ(RunGame("save clear" + Dir()).status, 0);

@@ -50,6 +50,18 @@ std::string MoveAside(const std::string& path, std::string& reason) {
     }
 }
 
+// A write that was cut short (a crash, a full disk, a file-size limit) can leave NAME.tmp behind;
+// the save itself is whole, so the leftover only wastes space and confuses a player looking in.
+void RemoveStaleTemporary(const std::string& path) {
+    const std::string tmp = path + ".tmp";
+    if (!engine::PathExists(tmp)) return;
+    try {
+        engine::RemovePath(tmp);
+    } catch (const std::system_error& e) {
+        engine::Log::Warning(std::string("Saves| ") + e.what());
+    }
+}
+
 }  // namespace
 
 std::string SaveBin::GetFolder() {
@@ -87,6 +99,7 @@ void SaveBin::LoadGraph(std::string_view name, const Take& take, LoadReport* rep
     LoadReport& r = report ? *report : local;
     r = {};
 
+    if (mode == LoadMode::MoveCorruptAside) RemoveStaleTemporary(path);
     engine::FileRead file = engine::ReadFile(path, kMaxFileBytes);
     if (file.status == engine::FileRead::Status::Missing) return;
     if (file.status == engine::FileRead::Status::Failed) {

@@ -131,6 +131,15 @@ TEST(GameSaves, AFileThatCannotBeReadIsKeptAndNotWrittenOverInThatRun) {
     EXPECT_EQ(GameSaves::Load(), saves) << "after a clear the game saves again";
 }
 
+TEST(GameSaves, ALoadRemovesATemporaryFileLeftByAnInterruptedSave) {
+    TempDataFolder data;
+    const std::string gs = data.Saves() + "/gs";
+    With(4, std::nullopt).Save();
+    WriteBytes(gs + ".tmp", {1, 2, 3});
+    EXPECT_EQ(GameSaves::Load(), With(4, std::nullopt));
+    EXPECT_FALSE(std::filesystem::exists(gs + ".tmp"));
+}
+
 TEST(GameSaves, RoundTripsEveryShapeOfProgress) {
     const GameSaves cases[] = {
         With(0, std::nullopt),
