@@ -16,6 +16,10 @@ bool RunOutputs::Open(const Options& options, engine::FrameLoop& loop, engine::S
                       std::string& error) {
     reportPath_ = options.report;
     loop.Add(engine::Phase::EndOfFrame, "frame count", [this] { ++frames_; });
+    // Before the scene manager's end of frame, like the trace, to see the level that ran.
+    if (!reportPath_.empty())
+        loop.Add(engine::Phase::EndOfFrame, "levels",
+                 [this, &scenes] { levels_.Sample(scenes.scene(), engine::Time::deltaTime()); });
     if (options.trace.empty()) return true;
     trace_ = std::make_unique<client::RunTrace>();
     if (!trace_->Open(options.trace)) {
@@ -34,7 +38,7 @@ bool RunOutputs::Open(const Options& options, engine::FrameLoop& loop, engine::S
 bool RunOutputs::Finish(const engine::SceneManager& scenes, std::string& error) {
     if (reportPath_.empty()) return true;
     std::ofstream out(reportPath_, std::ios::out | std::ios::trunc);
-    out << client::BuildRunReport(scenes.scene(), frames_, engine::Time::time()).dump(2) << "\n";
+    out << client::BuildRunReport(scenes.scene(), frames_, engine::Time::time(), &levels_).dump(2) << "\n";
     if (!out) {
         error = "--report: cannot write " + reportPath_;
         return false;

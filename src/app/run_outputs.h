@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "engine/core/frame_loop.h"
 #include "engine/scene/scene_manager.h"
+#include "game/tools/run_report.h"
 #include "game/tools/run_trace.h"
 
 namespace app {
@@ -23,6 +24,7 @@ class RunOutputs {
   private:
     std::string reportPath_;
     int frames_ = 0;
+    client::RunLevels levels_;
     std::unique_ptr<client::RunTrace> trace_;
 };
 

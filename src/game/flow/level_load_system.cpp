@@ -1,13 +1,29 @@
 #include "game/flow/level_load_system.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "game/util/list_extension.h"
 
 namespace client {
 
+namespace {
+
+// Every scene number 0 .. levelMax-1 exactly once: what a save of ours holds.
+bool IsPermutation(const std::vector<int>& seq, int levelMax) {
+    if (static_cast<int>(seq.size()) != levelMax) return false;
+    std::vector<bool> seen(seq.size());
+    for (int n : seq) {
+        if (n < 0 || n >= levelMax || seen[static_cast<std::size_t>(n)]) return false;
+        seen[static_cast<std::size_t>(n)] = true;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<int> LevelLoadSystem::ValidateLevelSeq(const std::optional<std::vector<int>>& seq, int levelMax) {
-    if (seq && static_cast<int>(seq->size()) == levelMax) return *seq;
+    if (seq && IsPermutation(*seq, levelMax)) return *seq;
     std::vector<int> identity(static_cast<std::size_t>(std::max(levelMax, 0)));
     std::iota(identity.begin(), identity.end(), 0);
     return identity;
@@ -15,7 +31,9 @@ std::vector<int> LevelLoadSystem::ValidateLevelSeq(const std::optional<std::vect
 
 std::string LevelLoadSystem::SceneNameFor(int level, const std::vector<int>& seq, int levelMax) {
     if (level == 0) return "tutor" + std::to_string(0);
-    return "lvl" + std::to_string(seq[static_cast<std::size_t>(level % levelMax)]);
+    // A counter below zero (a save no game of ours writes) still picks an entry of the order.
+    const int index = (level % levelMax + levelMax) % levelMax;
+    return "lvl" + std::to_string(seq[static_cast<std::size_t>(index)]);
 }
 
 void LevelLoadSystem::Run() {

@@ -19,10 +19,12 @@ class LevelLoadSystem : public ecs::System {
   public:
     void Run() override;
 
-    // `seq` when it is present and holds levelMax entries, else the identity order 0 .. levelMax-1:
-    // a permutation of the wrong length (the number of levels changed) is discarded, not repaired.
+    // `seq` when it is a permutation of 0 .. levelMax-1, else the identity order: one of the wrong
+    // length (the number of levels changed), or with entries out of range or repeated, is
+    // discarded, not repaired.
     static std::vector<int> ValidateLevelSeq(const std::optional<std::vector<int>>& seq, int levelMax);
-    // The scene that level counter value `level` plays with this (valid) permutation.
+    // The scene that level counter value `level` plays with this (valid) permutation; a negative
+    // counter counts back from the end of the order.
     static std::string SceneNameFor(int level, const std::vector<int>& seq, int levelMax);
 
   private:

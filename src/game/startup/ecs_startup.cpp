@@ -15,7 +15,7 @@ std::vector<std::string> EcsStartup::Problems() const {
     if (!uiEmitter) checks.Add("uiEmitter is not set");
     CheckConfig(checks, config);
     CheckSceneData(checks, sceneData);
-    CheckCanvas(checks, canvasView);
+    CheckCanvas(checks, canvasView, sceneData && sceneData->isActiveTutorial1);
     return checks.TakeProblems();
 }
 

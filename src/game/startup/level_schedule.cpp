@@ -7,9 +7,17 @@
 #include "game/army/bot_player_clone_spawn_system.h"
 #include "game/army/player_bot_added_system.h"
 #include "game/army/player_spawn_bot2_system.h"
+#include "game/flow/game_fail_system.h"
 #include "game/flow/game_save_system.h"
+#include "game/flow/game_win_system.h"
 #include "game/flow/level_load_system.h"
+#include "game/flow/time_system.h"
 #include "game/flow/timer_cmd_system.h"
+#include "game/hud/tutorial1_system.h"
+#include "game/hud/ui_bot_bar_widget_system.h"
+#include "game/hud/ui_click_router_system.h"
+#include "game/hud/ui_level_label_system.h"
+#include "game/hud/ui_progress_bar_system.h"
 #include "game/player/player_camera_system.h"
 #include "game/player/player_controll1_system.h"
 #include "game/player/player_init_system.h"
@@ -55,21 +63,21 @@ void AddLevelSchedule(ScheduleBuilder& s) {
     // 35 BulletInstantiateSystem
     // 36 BulletMoveSystem
     // 37 BulletCollisionSystem
-    s.Add<SmoothLookAtSystem>("SmoothLookAtSystem");  // 38
-    // 39 UI_BotBarWidgetSystem
-    // 40 UI_ProgressBarSystem
-    // 41 UI_ClickRouterSystem
-    // 42 UI_LevelLabelSystem
-    // 43 GameWinSystem
-    // 44 GameFailSystem
-    s.Add<TimerCmdSystem>("TimerCmdSystem");  // 45
-    // 46 TimeSystem
-    s.Add<LevelLoadSystem>("LevelLoadSystem");  // 47
+    s.Add<SmoothLookAtSystem>("SmoothLookAtSystem");        // 38
+    s.Add<UI_BotBarWidgetSystem>("UI_BotBarWidgetSystem");  // 39
+    s.Add<UI_ProgressBarSystem>("UI_ProgressBarSystem");    // 40
+    s.Add<UI_ClickRouterSystem>("UI_ClickRouterSystem");    // 41
+    s.Add<UI_LevelLabelSystem>("UI_LevelLabelSystem");      // 42
+    s.Add<GameWinSystem>("GameWinSystem");                  // 43
+    s.Add<GameFailSystem>("GameFailSystem");                // 44
+    s.Add<TimerCmdSystem>("TimerCmdSystem");                // 45
+    s.Add<TimeSystem>("TimeSystem");                        // 46
+    s.Add<LevelLoadSystem>("LevelLoadSystem");              // 47
     // 48 TriggerExplodeSystem
-    // 49 Tutorial1System
-    s.Add<GameSaveSystem>("GameSaveSystem");  // 50
-    s.OneFrame<BotEyeLostTargetEvent>();      // 51
-    s.OneFrame<BotEyeFoundTargetEvent>();     // 52
+    s.Add<Tutorial1System>("Tutorial1System");  // 49
+    s.Add<GameSaveSystem>("GameSaveSystem");    // 50
+    s.OneFrame<BotEyeLostTargetEvent>();        // 51
+    s.OneFrame<BotEyeFoundTargetEvent>();       // 52
 }
 
 void AddFirstSceneSchedule(ScheduleBuilder& s) {

@@ -88,11 +88,25 @@ void CheckSceneData(StartupChecks& checks, const SceneData* sceneData) {
     Require(checks, sceneData->playerCamera, "sceneData.playerCamera");
     Require(checks, sceneData->playerView, "sceneData.playerView");
     if (sceneData->playerView) CheckHero(checks, *sceneData->playerView);
+    // The end of a level: its screens, the death camera and the HUD that tells the progress.
+    Require(checks, sceneData->winScreen, "sceneData.winScreen");
+    Require(checks, sceneData->failScreen, "sceneData.failScreen");
+    Require(checks, sceneData->cmPlayerDie, "sceneData.cmPlayerDie");
+    Require(checks, sceneData->progressBarView, "sceneData.progressBarView");
+    Require(checks, sceneData->levelLabel, "sceneData.levelLabel");
 }
 
-void CheckCanvas(StartupChecks& checks, const CanvasView* canvas) {
+void CheckCanvas(StartupChecks& checks, const CanvasView* canvas, bool tutorial) {
     if (!canvas) return checks.Add("canvasView is not set");
     Require(checks, canvas->botClonePopup, "canvasView.botClonePopup");
+    if (!tutorial) return;
+    // One page for each step of the tutorial.
+    if (!canvas->tutorial1Popup)
+        checks.Add("canvasView.tutorial1Popup is not set, and sceneData.isActiveTutorial1 is on");
+    else if (canvas->tutorial1Popup->childCount() < 3)
+        checks.Add("canvasView.tutorial1Popup (" + canvas->tutorial1Popup->gameObject()->path() +
+                   ") needs 3 children, its pages, and has " +
+                   std::to_string(canvas->tutorial1Popup->childCount()));
 }
 
 }  // namespace client

@@ -23,6 +23,7 @@ class StartupChecks {
 
 void CheckConfig(StartupChecks& checks, const Config* config);
 void CheckSceneData(StartupChecks& checks, const SceneData* sceneData);
-void CheckCanvas(StartupChecks& checks, const CanvasView* canvas);
+// With the tutorial on, the canvas must hold its popup and the popup its three pages.
+void CheckCanvas(StartupChecks& checks, const CanvasView* canvas, bool tutorial);
 
 }  // namespace client

@@ -1,10 +1,17 @@
 #include "game/tools/run_report.h"
 
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "game/data/component_catalogue.h"
+#include "game/data/game_saves.h"
+#include "game/data/scene_data.h"
 #include "game/startup/ecs_startup.h"
 #include "game/startup/firts_startup.h"
+#include "game/util/service.h"
 
 namespace client {
 namespace {
@@ -29,6 +36,13 @@ const char* StateName(Player::State s) {
     return "?";
 }
 
+// The level a scene runs: its startup with a world that has passed its init steps.
+const EcsStartup* RunningLevel(const engine::Scene* scene) {
+    if (!scene) return nullptr;
+    const auto* level = scene->FindObjectOfType<EcsStartup>(true);
+    return level && level->world() ? level : nullptr;
+}
+
 ecs::World* SceneWorld(const engine::Scene* scene) {
     if (!scene) return nullptr;
     if (auto* level = scene->FindObjectOfType<EcsStartup>(true); level && level->world())
@@ -51,9 +65,86 @@ nlohmann::ordered_json Hero(ecs::World& world) {
     return {{"state", StateName(player.state)}, {"position", position}, {"health", character.health}};
 }
 
+template <class T>
+int Count(ecs::World& world) {
+    return world.GetFilter<ecs::Inc<T>>().GetEntitiesCount();
+}
+
+// Characters of a kind that have not died.
+template <class T>
+int Living(ecs::World& world) {
+    return world.GetFilter<ecs::Inc<T>, ecs::Exc<DieFlag>>().GetEntitiesCount();
+}
+
+// Enemies are never destroyed during a level, so once GameState is gone their entities still
+// tell how many the level started with.
+int EnemiesAtStart(ecs::World& world) {
+    auto& state = world.GetFilter<ecs::Inc<GameState>>();
+    return state.IsEmpty() ? Count<Enemy>(world) : state.Get1(0).startCountEnemies;
+}
+
+const char* Result(const EcsStartup& level) {
+    ecs::World& world = *level.world();
+    if (Count<GameFailTimerFlag>(world) > 0) return "failed";
+    const engine::GameObject* winScreen = level.sceneData ? level.sceneData->winScreen : nullptr;
+    if (Count<WinScreenShowCmd>(world) > 0 || (winScreen && winScreen->activeSelf())) return "won";
+    return "playing";
+}
+
+int CurrentLevel() {
+    const GameSaves* saves = Service<GameSaves>::Get();
+    return saves && saves->levelState ? saves->levelState->currentLevel : 0;
+}
+
+nlohmann::ordered_json Level(const EcsStartup* level) {
+    if (!level) return nullptr;
+    ecs::World& world = *level->world();
+    return {{"currentLevel", CurrentLevel()},
+            {"result", Result(*level)},
+            {"enemiesAtStart", EnemiesAtStart(world)},
+            {"enemiesAlive", Living<Enemy>(world)},
+            {"clonesAlive", Living<Bot_PlayerClone>(world)},
+            {"timeScale", engine::Time::timeScale()}};
+}
+
+nlohmann::ordered_json Levels(const RunLevels* levels) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    if (!levels) return list;
+    for (const LevelRecord& r : levels->levels())
+        list.push_back({{"scene", r.scene},
+                        {"currentLevel", r.currentLevel},
+                        {"result", r.result},
+                        {"time", r.time},
+                        {"clonesMax", r.clonesMax},
+                        {"enemiesAtStart", r.enemiesAtStart},
+                        {"enemiesLeft", r.enemiesLeft}});
+    return list;
+}
+
 }  // namespace
 
-nlohmann::ordered_json BuildRunReport(const engine::Scene* scene, int frames, double time) {
+void RunLevels::Sample(const engine::Scene* scene, double deltaTime) {
+    const EcsStartup* level = RunningLevel(scene);
+    if (!level) {
+        current_ = nullptr;
+        return;
+    }
+    // A new scene is built while the one before it still lives, so it never shares its address.
+    if (level != current_) {
+        current_ = level;
+        levels_.push_back({scene->name(), CurrentLevel(), "playing", 0, 0, 0, 0});
+    }
+    ecs::World& world = *level->world();
+    LevelRecord& record = levels_.back();
+    record.result = Result(*level);
+    record.time += deltaTime;
+    record.clonesMax = std::max(record.clonesMax, Living<Bot_PlayerClone>(world));
+    record.enemiesAtStart = EnemiesAtStart(world);
+    record.enemiesLeft = Living<Enemy>(world);
+}
+
+nlohmann::ordered_json BuildRunReport(const engine::Scene* scene, int frames, double time,
+                                      const RunLevels* levels) {
     ecs::World* world = SceneWorld(scene);
     nlohmann::ordered_json components = nlohmann::ordered_json::object();
     ForEachComponentType([&]<class T>(std::string_view name) {
@@ -66,6 +157,8 @@ nlohmann::ordered_json BuildRunReport(const engine::Scene* scene, int frames, do
     report["entities"] = world ? world->GetEntitiesCount() : 0;
     report["components"] = std::move(components);
     report["hero"] = world ? Hero(*world) : nullptr;
+    report["level"] = Level(RunningLevel(scene));
+    report["levels"] = Levels(levels);
     return report;
 }
 

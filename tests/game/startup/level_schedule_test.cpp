@@ -14,6 +14,8 @@
 #include "engine/ui/ui_emitter.h"
 #include "game/data/config.h"
 #include "game/data/game_saves.h"
+#include "game/data/scene_data.h"
+#include "game/data/services.h"
 
 namespace {
 
@@ -83,7 +85,8 @@ class LevelPasses : public ecs::ScheduleObserver {
         builder.NameAppended("removal of UI events");
         names = builder.TakeNames();
         levelConfig.maxLevel = 2;
-        systems.Inject(&levelConfig).Inject(&levelState);
+        // A level without a hero, enemies or HUD widgets: every system finds nothing to do.
+        systems.Inject(&levelConfig).Inject(&levelState).Inject(&time).Inject(&sceneData).Inject(&canvas);
         systems.Init();
         systems.SetObserver(this);
     }
@@ -114,6 +117,9 @@ class LevelPasses : public ecs::ScheduleObserver {
     std::vector<std::string> names;
     LevelConfig levelConfig;
     LevelState levelState;
+    TimeService time;
+    SceneData sceneData;
+    CanvasView canvas;
     std::map<int, std::function<void()>> actions;
 };
 
@@ -141,6 +147,7 @@ TEST(LevelSchedule, KeepsTheFixedOrderWithEveryRemovalPointAndTheUiPointsLast) {
 template <class T>
 void ExpectNextPassVisibility(const std::string& removal, const std::string& producerAfter) {
     LevelPasses level;
+    const int entitiesBefore = level.world.GetEntitiesCount();  // the init steps' own (the clone counter)
     std::vector<int> seenAtRemoval;
     bool produce = true;
     level.At(producerAfter, [&] {
@@ -156,7 +163,7 @@ void ExpectNextPassVisibility(const std::string& removal, const std::string& pro
     level.Pass();  // frame N+2: the second one is seen and removed
     EXPECT_EQ(level.template Count<T>(), 0);
     EXPECT_EQ(seenAtRemoval, (std::vector<int>{0, 1, 1}));
-    EXPECT_EQ(level.world.GetEntitiesCount(), 0);  // their entities went with them
+    EXPECT_EQ(level.world.GetEntitiesCount(), entitiesBefore);  // their entities went with them
 }
 
 TEST(LevelSchedule, ANewCloneEventIsSeenByTheCameraInTheNextPassOnly) {
