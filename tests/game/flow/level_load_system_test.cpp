@@ -126,12 +126,45 @@ TEST(LevelLoadSystem, AConfigurationWithoutLevelsStopsThePassWithAClearError) {
     EXPECT_EQ(flow.state().currentLevel, 0);
 }
 
-TEST(ValidateLevelSeq, KeepsOnlyAnOrderOfTheRightLength) {
+TEST(ValidateLevelSeq, KeepsOnlyAPermutationOfTheLevels) {
     using S = std::optional<std::vector<int>>;
     EXPECT_EQ(LevelLoadSystem::ValidateLevelSeq(std::nullopt, 3), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(LevelLoadSystem::ValidateLevelSeq(S{{1, 0}}, 3), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(LevelLoadSystem::ValidateLevelSeq(S{{2, 0, 1}}, 3), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(LevelLoadSystem::ValidateLevelSeq(S{{2, 0, 3}}, 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(LevelLoadSystem::ValidateLevelSeq(S{{0, -1, 2}}, 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(LevelLoadSystem::ValidateLevelSeq(S{{1, 1, 2}}, 3), (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(LevelLoadSystem::ValidateLevelSeq(S{{1}}, 0).empty());
 }
+
+// Saves that no game of ours writes but that are well formed still start a level scene that
+// exists; "lvl21910" and a boot stuck on a scene that cannot load were what they made before.
+struct OddSave {
+    const char* name;
+    LevelState state;
+    std::vector<std::string> loads;  // the current level, then the next
+    std::vector<int> seqAfter;
+};
+
+class OddSaves : public ::testing::TestWithParam<OddSave> {};
+
+TEST_P(OddSaves, StillStartARealLevel) {
+    const OddSave& save = GetParam();
+    LevelFlow flow(3, save.state);
+    flow.Frame<LevelLoadCurrentCmd>();
+    flow.Frame<LevelNextCmd>();
+    EXPECT_EQ(flow.loader.scenes, save.loads);
+    EXPECT_EQ(flow.state().levelSeq, save.seqAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, OddSaves,
+    ::testing::Values(
+        // -5 counts back from the end of the order: entry 1, then -4 plays entry 2
+        OddSave{"NegativeLevel", LevelState{std::vector<int>{2, 0, 1}, -5}, {"lvl0", "lvl1"}, {2, 0, 1}},
+        OddSave{"NegativeLevelWithoutOrder", LevelState{std::nullopt, -2}, {"lvl1", "lvl2"}, {0, 1, 2}},
+        OddSave{"EntryOutOfRange", LevelState{std::vector<int>{21910, 0, 1}, 1}, {"lvl1", "lvl2"}, {0, 1, 2}},
+        OddSave{"RepeatedEntry", LevelState{std::vector<int>{1, 1, 1}, 1}, {"lvl1", "lvl2"}, {0, 1, 2}}),
+    [](const ::testing::TestParamInfo<OddSave>& row) { return std::string(row.param.name); });
 
 }  // namespace
