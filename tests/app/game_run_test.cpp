@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/game_saves.h"
 #include "support/run_game.h"
 
 namespace {
@@ -63,6 +66,19 @@ TEST_F(GameRun, AFreshSaveStartsInTheTutorialAndTheReportSaysSo) {
     EXPECT_EQ(report["components"]["DieFlag"], 0);  // every catalogued type, 0 included
     EXPECT_TRUE(report["components"].contains("CharacerAnimSuperBlowEvent"));
     EXPECT_GE(report["entities"].get<int>(), 0);
+    EXPECT_EQ(report["level"], (json{{"currentLevel", 0},
+                                     {"result", "playing"},
+                                     {"enemiesAtStart", 0},
+                                     {"enemiesAlive", 0},
+                                     {"clonesAlive", 0},
+                                     {"timeScale", 1.0}}));
+    ASSERT_EQ(report["levels"].size(), 1u);  // the boot scene is no level
+    const json& tutorial = report["levels"][0];
+    EXPECT_EQ(tutorial["scene"], "tutor0");
+    EXPECT_EQ(tutorial["currentLevel"], 0);
+    EXPECT_EQ(tutorial["result"], "playing");
+    EXPECT_NEAR(tutorial["time"].get<double>(), 0.58, 1e-4);  // every frame but the boot scene's
+    EXPECT_EQ(tutorial["clonesMax"], 0);
     // The first scene asks for the tutorial but has no save system: nothing is written at start.
     EXPECT_FALSE(fs::exists(dir / "data" / "TandrelSaves" / "gs"));
 }
@@ -92,6 +108,33 @@ TEST_F(GameRun, ASavedLevelIsLoadedAgainAtTheNextStart) {
     Result r = RunGame("--frames 3" + Flags() + " --report " + Path("report.json"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(ReadJson(Path("report.json"))["scene"], "lvl0");
+}
+
+// Saves that no game of ours writes but that are well formed: a level counter below zero, an
+// order with a scene number out of range or twice. Each still starts a level scene that exists.
+TEST_F(GameRun, OddSavesStillStartARealLevel) {
+    struct Case {
+        const char* name;
+        client::LevelState state;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"a negative level", {std::vector<int>{1, 0}, -1}, "lvl0"},  // counts back: entry 1
+        {"a scene number out of range", {std::vector<int>{21910, 0}, 1}, "lvl1"},
+        {"a scene number twice", {std::vector<int>{0, 0}, 1}, "lvl1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(dir / "data" / "TandrelSaves");
+        const std::vector<std::uint8_t> bytes = client::GameSaves{c.state}.ToNrbf();
+        std::ofstream(dir / "data" / "TandrelSaves" / "gs", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        Result r = RunGame("--frames 3" + Flags() + " --report " + Path("report.json"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const json report = ReadJson(Path("report.json"));
+        EXPECT_EQ(report["scene"], c.scene);
+        EXPECT_EQ(report["level"]["currentLevel"], c.state.currentLevel);
+    }
 }
 
 TEST_F(GameRun, ConfigurationFaultsAreRefusedAtSceneLoadNamingTheProblem) {
@@ -125,6 +168,18 @@ TEST_F(GameRun, ConfigurationFaultsAreRefusedAtSceneLoadNamingTheProblem) {
         {"no clone counter", "templates/hud.json",
          [](json& h) { h["behaviours"][2]["botClonePopup"] = nullptr; },
          "canvasView.botClonePopup is not set"},
+        {"a tutorial with two pages", "templates/hud.json",
+         [](json& h) {
+             for (json& c : h["children"])
+                 if (c.value("name", "") == "Tutorial") c["children"].erase(2);
+         },
+         "canvasView.tutorial1Popup (HUD/Tutorial) needs 3 children, its pages, and has 2"},
+        {"no win screen", "scenes/tutor0.json",
+         [](json& scene) {
+             for (json& o : scene["objects"])
+                 if (o.value("name", "") == "Level") o["behaviours"][0].erase("winScreen");
+         },
+         "sceneData.winScreen is not set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
