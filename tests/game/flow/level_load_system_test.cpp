@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,9 @@ struct OddSave {
     std::vector<std::string> loads;  // the current level, then the next
     std::vector<int> seqAfter;
 };
+void PrintTo(const OddSave& s, std::ostream* out) {
+    *out << s.name;
+}
 
 class OddSaves : public ::testing::TestWithParam<OddSave> {};
 

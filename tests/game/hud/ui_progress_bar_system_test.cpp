@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/hud_world.h"
 
 namespace {
@@ -17,6 +19,9 @@ struct Row {
     float fill;
     const char* label;
 };
+void PrintTo(const Row& r, std::ostream* out) {
+    *out << r.defeated << " of " << r.start << " down";
+}
 
 class ProgressRows : public ::testing::TestWithParam<Row> {};
 
