@@ -98,7 +98,7 @@ const Flag kFlags[] = {
          o.dataDir = std::string(v);
          return true;
      }},
-    {"--report", "FILE", "write a JSON summary of the run (scene, world, hero) at exit",
+    {"--report", "FILE", "write a JSON summary of the run (scene, world, hero, levels) at exit",
      [](Options& o, std::string_view v, std::string& why) {
          if (v.empty()) {
              why = "expected a file name";
