@@ -7,23 +7,8 @@
 
 namespace client {
 
-namespace {
-
-// Every scene number 0 .. levelMax-1 exactly once: what a save of ours holds.
-bool IsPermutation(const std::vector<int>& seq, int levelMax) {
-    if (static_cast<int>(seq.size()) != levelMax) return false;
-    std::vector<bool> seen(seq.size());
-    for (int n : seq) {
-        if (n < 0 || n >= levelMax || seen[static_cast<std::size_t>(n)]) return false;
-        seen[static_cast<std::size_t>(n)] = true;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::vector<int> LevelLoadSystem::ValidateLevelSeq(const std::optional<std::vector<int>>& seq, int levelMax) {
-    if (seq && IsPermutation(*seq, levelMax)) return *seq;
+    if (seq && IsLevelPermutation(*seq, levelMax)) return *seq;
     std::vector<int> identity(static_cast<std::size_t>(std::max(levelMax, 0)));
     std::iota(identity.begin(), identity.end(), 0);
     return identity;
