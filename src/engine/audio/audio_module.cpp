@@ -1,0 +1,66 @@
+#include "engine/audio/audio_module.h"
+
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/mixer.h"
+#include "engine/audio/synth.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+Mixer* g_live = nullptr;  // the started module's mixer
+
+void AddClips(Mixer& mixer, std::span<const SoundRecipe> sounds) {
+    for (const SoundRecipe& r : sounds) mixer.Add(Synthesize(r, mixer.sampleRate()), r.playback);
+}
+
+}  // namespace
+
+void Audio::Play(SoundId id, float volume) {
+    if (g_live) g_live->Play(id, volume);
+}
+
+bool Audio::on() {
+    return g_live != nullptr;
+}
+
+std::unique_ptr<Mixer> MakeMixer(std::span<const SoundRecipe> sounds, int voices, int sampleRate) {
+    auto mixer = std::make_unique<Mixer>(voices, sampleRate);
+    AddClips(*mixer, sounds);
+    return mixer;
+}
+
+AudioModule::AudioModule() = default;
+
+AudioModule::~AudioModule() {
+    Stop();
+}
+
+bool AudioModule::Start(std::span<const SoundRecipe> sounds) {
+    Stop();
+    auto mixer = std::make_unique<Mixer>(kVoices, kSampleRate);
+    std::string why;
+    // The device opens paused, so the clips are made only when there is someone to hear them.
+    device_ = AudioDevice::Open(*mixer, &why);
+    if (!device_) {
+        Log::Info("Audio| no sound device, playing silent: " + why);
+        return false;
+    }
+    AddClips(*mixer, sounds);
+    mixer_ = std::move(mixer);
+    device_->Resume();
+    g_live = mixer_.get();
+    Log::Debug("Audio| " + std::to_string(sounds.size()) + " sounds on " + device_->driver());
+    return true;
+}
+
+void AudioModule::Stop() {
+    if (g_live == mixer_.get()) g_live = nullptr;
+    device_.reset();  // joins SDL's audio thread before the mixer goes
+    mixer_.reset();
+}
+
+}  // namespace engine
