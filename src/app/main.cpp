@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/run.h"
 #include "app/save_command.h"
+#include "app/sounds_command.h"
 #include "app/validate_command.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "save") return app::RunSaveCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "sounds") return app::RunSoundsCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "validate")
         return app::RunValidateCommand({args.begin() + 1, args.end()});
     app::Options options;

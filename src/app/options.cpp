@@ -47,6 +47,11 @@ const Flag kFlags[] = {
          o.headless = true;
          return true;
      }},
+    {"--mute", "", "play without sound (headless runs are always silent)",
+     [](Options& o, std::string_view, std::string&) {
+         o.mute = true;
+         return true;
+     }},
     {"--content", "DIR", "read the game's data from DIR",
      [](Options& o, std::string_view v, std::string&) {
          o.contentDir = std::string(v);
@@ -212,7 +217,8 @@ std::string Usage() {
     std::string s =
         "usage: echo-army [FLAGS]              play (a window, or headless without a display)\n"
         "       echo-army validate [--help]    check the content's scenes and templates\n"
-        "       echo-army save show|set|clear  look at or change the saved progress (save --help)\n\n";
+        "       echo-army save show|set|clear  look at or change the saved progress (save --help)\n"
+        "       echo-army sounds FILE.wav      render the game's sounds into a WAV file to listen to\n\n";
     for (const Flag& f : kFlags) {
         std::string left = "  ";
         left += f.name;

@@ -18,6 +18,7 @@ struct Options {
     int frames = -1;  // stop after this many frames; -1 runs until quit
     std::string inputFile;
     bool headless = false;
+    bool mute = false;  // no sound (headless runs are always silent)
     std::string scene;  // start here instead of the project's first scene
     bool help = false;
     bool version = false;

@@ -8,6 +8,7 @@
 #include "app/run_outputs.h"
 #include "engine/anim/anim_module.h"
 #include "engine/anim/controller_library.h"
+#include "engine/audio/audio_module.h"
 #include "engine/camera/camera_module.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/frame_stats.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_module.h"
 #include "game/data/config_library.h"
+#include "game/data/sounds.h"
 #include "game/startup/scene_builder.h"
 
 namespace app {
@@ -157,6 +159,9 @@ int Run(const Options& options) {
     std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Start(GraphicsOptions(options), &notice);
     if (!notice.empty()) std::printf("%s\n", notice.c_str());
     graphics->Attach(loop);
+    // A run without a window is a test or a tool: it has no one to hear it and opens no device.
+    engine::AudioModule audio;
+    if (!options.mute && !graphics->headless()) audio.Start(client::GameSounds());
     std::optional<engine::FrameStats> stats;
     if (options.stats) stats.emplace().Attach(loop);
     bool scriptFailed = false;

@@ -122,6 +122,7 @@ void AddAnimationEvents(engine::NamedOperations& ops) {
     ops.Add("OnAnimatorMeleeAttack", &V::OnAnimatorMeleeAttack);
     ops.Add("OnAnimatorRemoteAttack", &V::OnAnimatorRemoteAttack);
     ops.Add("OnAnimSuperBlow", &V::OnAnimSuperBlow);
+    ops.Add("OnAnimClap", &V::OnAnimClap);
 }
 
 }  // namespace

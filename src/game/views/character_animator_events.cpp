@@ -14,5 +14,8 @@ void CharacterAnimatorEvents::OnAnimatorRemoteAttack() {
 void CharacterAnimatorEvents::OnAnimSuperBlow() {
     if (characterView) RaiseAnimationEvent<CharacerAnimSuperBlowEvent>(characterView->ecsEntity);
 }
+void CharacterAnimatorEvents::OnAnimClap() {
+    if (characterView) characterView->OnAnimClap();
+}
 
 }  // namespace client

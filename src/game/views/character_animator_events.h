@@ -14,6 +14,7 @@ class CharacterAnimatorEvents : public engine::Behaviour {
     void OnAnimatorMeleeAttack();
     void OnAnimatorRemoteAttack();
     void OnAnimSuperBlow();
+    void OnAnimClap();
 };
 
 }  // namespace client

@@ -6,6 +6,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "game/data/components.h"
+#include "game/data/sounds.h"
 #include "game/views/match_target.h"
 
 namespace client {
@@ -52,6 +53,9 @@ void CharacterView::OnAnimatorRemoteAttack() {
 }
 void CharacterView::OnAnimSuperBlow() {
     RaiseAnimationEvent<CharacerAnimSuperBlowEvent>(ecsEntity);
+}
+void CharacterView::OnAnimClap() {
+    PlaySound(Sound::Clap);
 }
 
 }  // namespace client

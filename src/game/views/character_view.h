@@ -73,6 +73,8 @@ class CharacterView : public engine::Behaviour {
     void OnAnimatorMeleeAttack();
     void OnAnimatorRemoteAttack();
     void OnAnimSuperBlow();
+    // The hands meet in the clap that calls a clone: only a sound, nothing for the world.
+    void OnAnimClap();
 };
 
 // Adds (or keeps) event E on `entity`; an entity that is gone gets nothing.
