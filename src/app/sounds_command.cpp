@@ -32,7 +32,8 @@ std::vector<Cue> Fight(float start) {
     std::vector<Cue> cues;
     for (int i = 0; i < 12; ++i) cues.push_back({start + 0.11f * float(i), Sound::MeleeHit});
     for (int i = 0; i < 8; ++i) cues.push_back({start + 0.05f + 0.19f * float(i), Sound::Shot});
-    for (int i = 0; i < 20; ++i) cues.push_back({start + 0.6f, Sound::MeleeHit});  // a crowd's blows, one frame
+    for (int i = 0; i < 20; ++i)
+        cues.push_back({start + 0.6f, Sound::MeleeHit});  // a crowd's blows, one frame
     for (int i = 0; i < 5; ++i) cues.push_back({start + 0.3f + 0.06f * float(i), Sound::Throw});
     cues.push_back({start + 0.7f, Sound::Explosion});
     cues.push_back({start + 0.75f, Sound::Explosion});

@@ -6,7 +6,7 @@
 //
 // Silent (and free) when no sound runs: headless, --mute, or no output device. Call it from the
 // game's thread; it never waits for the audio thread and never touches the game's random numbers.
-#include "engine/audio/mixer.h"
+#include "engine/audio/sound_recipe.h"
 
 namespace engine {
 

@@ -17,7 +17,8 @@ constexpr int kBlockFrames = 512;  // 12 ms at 44.1 kHz: short enough for a hit 
 
 void Pull(void* userdata, Uint8* stream, int bytes) {
     auto* mixer = static_cast<Mixer*>(userdata);
-    mixer->Mix(std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
+    mixer->Mix(
+        std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
 }
 
 #if defined(__linux__)

@@ -53,7 +53,8 @@ void Mixer::SetMasterVolume(float volume) {
 }
 
 int Mixer::activeVoices() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.now.sound >= 0; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.now.sound >= 0; }));
 }
 
 int Mixer::voiceSound(int voice) const {

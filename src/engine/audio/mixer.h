@@ -23,8 +23,6 @@
 
 namespace engine {
 
-using SoundId = std::uint16_t;
-
 // Identity up to kClipKnee, then a smooth bend towards 1 that never passes it.
 float SoftClip(float x);
 

@@ -12,6 +12,10 @@
 
 namespace engine {
 
+// A sound as the mixer and engine::Audio::Play know it: the place of its recipe in the list given
+// to the mixer.
+using SoundId = std::uint16_t;
+
 enum class Wave : std::uint8_t { Sine, Triangle, Square, Saw, Noise };
 enum class Filter : std::uint8_t { None, LowPass, BandPass, HighPass };
 

@@ -138,7 +138,8 @@ void AddLayer(const SoundLayer& l, float sampleRate, AudioRandom& noise, std::ve
     const float cutoffEnd = l.cutoffEndHz > 0 ? std::clamp(Positive(l.cutoffEndHz), 10.0f, nyquist) : cutoff;
     const float q = std::clamp(Positive(l.resonance), 0.1f, 20.0f);
     const float gain = std::isfinite(l.gain) ? l.gain : 0;
-    const bool vibrato = Positive(l.vibratoHz) > 0 && std::isfinite(l.vibratoSemitones) && l.vibratoSemitones != 0;
+    const bool vibrato =
+        Positive(l.vibratoHz) > 0 && std::isfinite(l.vibratoSemitones) && l.vibratoSemitones != 0;
     const auto first = static_cast<std::size_t>(std::lround(Positive(l.delay) * sampleRate));
     const std::size_t count = std::min(static_cast<std::size_t>(std::ceil(seconds * sampleRate)),
                                        out.size() > first ? out.size() - first : 0);

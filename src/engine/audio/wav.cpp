@@ -11,8 +11,9 @@ void Put(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+// Byte by byte: GCC 12 at -O3 takes a range insert into the reserved vector for an overflow.
 void Tag(std::vector<std::uint8_t>& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (char c : tag) out.push_back(static_cast<std::uint8_t>(c));
 }
 
 }  // namespace
@@ -25,9 +26,9 @@ std::vector<std::uint8_t> EncodeWav(std::span<const float> samples, int sampleRa
     Tag(out, "RIFF");
     Put(out, 36 + dataBytes, 4);
     Tag(out, "WAVEfmt ");
-    Put(out, 16, 4);        // the format chunk's size
-    Put(out, 1, 2);         // PCM
-    Put(out, 1, 2);         // mono
+    Put(out, 16, 4);  // the format chunk's size
+    Put(out, 1, 2);   // PCM
+    Put(out, 1, 2);   // mono
     Put(out, rate, 4);
     Put(out, rate * 2, 4);  // bytes per second
     Put(out, 2, 2);         // bytes per frame

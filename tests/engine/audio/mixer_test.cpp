@@ -45,7 +45,8 @@ TEST(Mixer, VoicesAddUpAtTheirSoundsAndCallsVolumesAndEndWithTheirClips) {
 }
 
 TEST(Mixer, TheSumBendsSoftlyAboveTheKneeAndNeverPassesFullScale) {
-    for (float x : {0.0f, 0.1f, -0.5f, Mixer::kClipKnee, -Mixer::kClipKnee}) EXPECT_EQ(engine::SoftClip(x), x) << x;
+    for (float x : {0.0f, 0.1f, -0.5f, Mixer::kClipKnee, -Mixer::kClipKnee})
+        EXPECT_EQ(engine::SoftClip(x), x) << x;
     float last = Mixer::kClipKnee;
     for (float x = Mixer::kClipKnee + 0.05f; x < 2; x *= 1.2f) {
         const float y = engine::SoftClip(x);
@@ -98,23 +99,21 @@ TEST_P(MixerSteals, WhenEveryVoiceSounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mixer, MixerSteals,
-    testing::Values(StealCase{"TheOldestOfEqualPriorityGivesWay", 2, {{}, {}, {}}, {0, 1, 2}, {2, 1}},
-                    StealCase{"ALowerPriorityGivesWayBeforeAnOlderSound",
-                              2,
-                              {{.priority = 1}, {.priority = 0}, {.priority = 1}},
-                              {0, 1, 2},
-                              {0, 2}},
-                    StealCase{"NothingMoreImportantIsTaken", 2, {{.priority = 5}, {.priority = 0}}, {0, 0, 1}, {0, 0}},
-                    StealCase{"ASoundAtItsCopyLimitReplacesItsOwnOldestCopy",
-                              4,
-                              {{.maxInstances = 2}, {}},
-                              {0, 1, 0, 0},
-                              {0, 1, 0, -1}},
-                    StealCase{"AStartTooSoonAfterTheLastIsDropped",
-                              3,
-                              {{.minGapSeconds = 0.008f}},
-                              {0, 0, 0},
-                              {0, 0, -1}}),
+    testing::Values(
+        StealCase{"TheOldestOfEqualPriorityGivesWay", 2, {{}, {}, {}}, {0, 1, 2}, {2, 1}},
+        StealCase{"ALowerPriorityGivesWayBeforeAnOlderSound",
+                  2,
+                  {{.priority = 1}, {.priority = 0}, {.priority = 1}},
+                  {0, 1, 2},
+                  {0, 2}},
+        StealCase{"NothingMoreImportantIsTaken", 2, {{.priority = 5}, {.priority = 0}}, {0, 0, 1}, {0, 0}},
+        StealCase{"ASoundAtItsCopyLimitReplacesItsOwnOldestCopy",
+                  4,
+                  {{.maxInstances = 2}, {}},
+                  {0, 1, 0, 0},
+                  {0, 1, 0, -1}},
+        StealCase{
+            "AStartTooSoonAfterTheLastIsDropped", 3, {{.minGapSeconds = 0.008f}}, {0, 0, 0}, {0, 0, -1}}),
     [](const testing::TestParamInfo<StealCase>& p) { return p.param.name; });
 
 TEST(Mixer, ATakenVoiceFadesOutBeforeTheNewSoundStarts) {

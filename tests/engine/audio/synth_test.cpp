@@ -49,17 +49,34 @@ TEST(Synth, EveryClipIsFinitePeaksAtOneAndEndsInSilence) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<std::pair<std::string, SoundRecipe>> cases = {
         {"tone", OneLayer({.startHz = 440, .endHz = 110, .decay = 0.2f})},
-        {"resonant noise", OneLayer({.wave = Wave::Noise, .decay = 0.3f, .filter = Filter::LowPass, .cutoffHz = 300,
+        {"resonant noise", OneLayer({.wave = Wave::Noise,
+                                     .decay = 0.3f,
+                                     .filter = Filter::LowPass,
+                                     .cutoffHz = 300,
                                      .resonance = 20})},
-        {"filter above the top", OneLayer({.wave = Wave::Saw, .startHz = 30000, .decay = 0.1f,
-                                           .filter = Filter::HighPass, .cutoffHz = 1e9f, .cutoffEndHz = 5})},
-        {"nonsense", OneLayer({.wave = Wave::Square, .startHz = -5, .endHz = nan, .delay = -1, .attack = nan,
-                               .decay = 0.05f, .gain = 1e30f, .vibratoHz = 1e6f, .vibratoSemitones = 50,
-                               .filter = Filter::BandPass, .cutoffHz = 0, .resonance = -3})},
+        {"filter above the top", OneLayer({.wave = Wave::Saw,
+                                           .startHz = 30000,
+                                           .decay = 0.1f,
+                                           .filter = Filter::HighPass,
+                                           .cutoffHz = 1e9f,
+                                           .cutoffEndHz = 5})},
+        {"nonsense", OneLayer({.wave = Wave::Square,
+                               .startHz = -5,
+                               .endHz = nan,
+                               .delay = -1,
+                               .attack = nan,
+                               .decay = 0.05f,
+                               .gain = 1e30f,
+                               .vibratoHz = 1e6f,
+                               .vibratoSemitones = 50,
+                               .filter = Filter::BandPass,
+                               .cutoffHz = 0,
+                               .resonance = -3})},
     };
     for (const auto& [name, recipe] : cases) {
         const std::vector<float> clip = engine::Synthesize(recipe, kRate);
-        ASSERT_EQ(clip.size(), static_cast<std::size_t>(std::ceil(engine::RecipeLength(recipe) * kRate))) << name;
+        ASSERT_EQ(clip.size(), static_cast<std::size_t>(std::ceil(engine::RecipeLength(recipe) * kRate)))
+            << name;
         float peak = 0;
         for (float s : clip) {
             ASSERT_TRUE(std::isfinite(s)) << name;
@@ -68,13 +85,14 @@ TEST(Synth, EveryClipIsFinitePeaksAtOneAndEndsInSilence) {
         EXPECT_NEAR(peak, 1.0f, 1e-5f) << name;
         EXPECT_EQ(clip.back(), 0.0f) << name;
     }
-    EXPECT_EQ(engine::Synthesize(SoundRecipe{}, kRate), std::vector<float>(1, 0.0f)) << "no layers: one silent sample";
+    EXPECT_EQ(engine::Synthesize(SoundRecipe{}, kRate), std::vector<float>(1, 0.0f))
+        << "no layers: one silent sample";
 }
 
 TEST(Synth, EveryWavePlaysAtItsPitch) {
     for (Wave wave : {Wave::Sine, Wave::Triangle, Wave::Square, Wave::Saw}) {
-        const std::vector<float> clip =
-            engine::Synthesize(OneLayer({.wave = wave, .startHz = 440, .endHz = 440, .hold = 1, .decay = 0.01f}), kRate);
+        const std::vector<float> clip = engine::Synthesize(
+            OneLayer({.wave = wave, .startHz = 440, .endHz = 440, .hold = 1, .decay = 0.01f}), kRate);
         // Two changes of sign a period, over the held second.
         EXPECT_NEAR(SignChanges(clip, 100, kRate), 880, 4) << static_cast<int>(wave);
     }
@@ -113,16 +131,20 @@ TEST(Synth, TheFiltersKeepTheirBand) {
 
 TEST(Synth, ALayerRisesOverItsAttackAndFallsOverItsDecay) {
     const std::vector<float> clip = engine::Synthesize(
-        OneLayer({.startHz = 1000, .endHz = 1000, .delay = 0.1f, .attack = 0.05f, .hold = 0.05f, .decay = 0.3f}), kRate);
+        OneLayer(
+            {.startHz = 1000, .endHz = 1000, .delay = 0.1f, .attack = 0.05f, .hold = 0.05f, .decay = 0.3f}),
+        kRate);
     auto loudest = [&](float from, float to) {
         float peak = 0;
-        for (auto i = std::size_t(from * kRate); i < std::size_t(to * kRate); ++i) peak = std::max(peak, std::abs(clip[i]));
+        for (auto i = std::size_t(from * kRate); i < std::size_t(to * kRate); ++i)
+            peak = std::max(peak, std::abs(clip[i]));
         return peak;
     };
     EXPECT_EQ(loudest(0, 0.1f), 0.0f) << "silent until its delay";
     EXPECT_NEAR(loudest(0.12f, 0.125f), 0.45f, 0.1f) << "halfway up the attack";
     EXPECT_NEAR(loudest(0.15f, 0.2f), 1.0f, 1e-3f) << "held";
-    EXPECT_NEAR(loudest(0.3f, 0.301f), std::pow(10.0f, -3 * 0.1f / 0.3f), 0.02f) << "falling to -60 dB over the decay";
+    EXPECT_NEAR(loudest(0.3f, 0.301f), std::pow(10.0f, -3 * 0.1f / 0.3f), 0.02f)
+        << "falling to -60 dB over the decay";
 }
 
 }  // namespace
