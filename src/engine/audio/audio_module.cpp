@@ -1,5 +1,6 @@
 #include "engine/audio/audio_module.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 
 Mixer* g_live = nullptr;  // the started module's mixer
+AudioCapture* g_capture = nullptr;
 
 void AddClips(Mixer& mixer, std::span<const SoundRecipe> sounds) {
     for (const SoundRecipe& r : sounds) mixer.Add(Synthesize(r, mixer.sampleRate()), r.playback);
@@ -20,11 +22,24 @@ void AddClips(Mixer& mixer, std::span<const SoundRecipe> sounds) {
 }  // namespace
 
 void Audio::Play(SoundId id, float volume) {
+    if (g_capture) g_capture->played_.push_back(id);
     if (g_live) g_live->Play(id, volume);
 }
 
 bool Audio::on() {
     return g_live != nullptr;
+}
+
+AudioCapture::AudioCapture() : previous_(g_capture) {
+    g_capture = this;
+}
+
+AudioCapture::~AudioCapture() {
+    g_capture = previous_;
+}
+
+int AudioCapture::Count(SoundId id) const {
+    return static_cast<int>(std::count(played_.begin(), played_.end(), id));
 }
 
 std::unique_ptr<Mixer> MakeMixer(std::span<const SoundRecipe> sounds, int voices, int sampleRate) {

@@ -3,6 +3,7 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/game_object.h"
 #include "game/data/ecs_extension.h"
+#include "game/data/sounds.h"
 
 namespace client {
 
@@ -14,6 +15,7 @@ void GameFailSystem::Run() {
         EcsEntityExtension::AddTimerCmd(fail, _config->delayShowFailScreen);
         _sceneData->cmPlayerDie->priority = kDieCameraPriority;
         _gameStateFilter.GetEntity(0).Del<GameState>();
+        PlaySound(Sound::Fail);
     }
     if (!_timerFilter.IsEmpty()) _sceneData->failScreen->SetActive(true);
 }

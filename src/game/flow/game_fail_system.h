@@ -1,8 +1,9 @@
 #pragma once
 // Ends a level when the hero is dead and the win test did not end it first: the game slows to
 // half speed (through TimeService), the death camera takes over, the level closes (GameState goes)
-// and, after Config::delayShowFailScreen seconds of the slowed game time, the fail screen with its
-// "fail.try_again" button shows. The marker stays, so the screen is shown again every frame.
+// with the fail sting and, after Config::delayShowFailScreen seconds of the slowed game time, the
+// fail screen with its "fail.try_again" button shows. The marker stays, so the screen is shown again
+// every frame.
 #include "ecs/ecs.h"
 #include "game/data/components.h"
 #include "game/data/config.h"

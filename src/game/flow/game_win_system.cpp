@@ -3,6 +3,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/joystick.h"
 #include "game/data/ecs_extension.h"
+#include "game/data/sounds.h"
 
 namespace client {
 
@@ -14,6 +15,7 @@ void GameWinSystem::Run() {
         show.Get<WinScreenShowCmd>();
         EcsEntityExtension::AddTimerCmd(show, _config->delayShowWinScreen);
         _gameStateFilter.GetEntity(0).Del<GameState>();
+        PlaySound(Sound::Win);
     }
     for (int i : _showWinScreenFilter) {
         _sceneData->winScreen->SetActive(true);

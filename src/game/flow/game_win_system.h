@@ -1,8 +1,8 @@
 #pragma once
 // Ends a level when no enemy is left alive: hides the joystick, sends the clones away, closes the
-// level (GameState goes) and, after Config::delayShowWinScreen seconds of game time, shows the win
-// screen with its "win.next" button. Runs before GameFailSystem, so a frame in which the last enemy
-// and the hero fall together is a win.
+// level (GameState goes) with the win sting and, after Config::delayShowWinScreen seconds of game
+// time, shows the win screen with its "win.next" button. Runs before GameFailSystem, so a frame in
+// which the last enemy and the hero fall together is a win.
 #include "ecs/ecs.h"
 #include "game/data/components.h"
 #include "game/data/config.h"

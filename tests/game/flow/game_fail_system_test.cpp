@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio.h"
+#include "game/data/sounds.h"
 #include "support/level_end_world.h"
 
 namespace {
@@ -38,6 +40,16 @@ TEST(GameFailSystem, TheHerosDeathSlowsTheGameCutsToTheDeathCameraAndShowsTheScr
     EXPECT_TRUE(w.FailShown());  // again, every frame
     EXPECT_EQ(w.Count<GameFailTimerFlag>(), 1);
     EXPECT_FALSE(w.WinShown());
+}
+
+TEST(GameFailSystem, TheFailStingPlaysOnceAsTheHeroFalls) {
+    engine::AudioCapture sounds;
+    LevelEndWorld w;
+    w.Start(2);
+    w.Frame();
+    w.Kill(w.hero);
+    for (int i = 0; i < 50; ++i) w.Frame(0.1f);
+    EXPECT_EQ(sounds.played(), std::vector{static_cast<engine::SoundId>(Sound::Fail)});
 }
 
 TEST(GameFailSystem, KillingTheEnemiesAfterTheFailIsNoWin) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio.h"
+#include "game/data/sounds.h"
 #include "support/level_end_world.h"
 
 namespace {
@@ -65,6 +67,18 @@ TEST(GameWinSystem, WinsOverTheHeroFallingInTheSameFrame) {
     EXPECT_EQ(w.Count<GameFailTimerFlag>(), 0);
     EXPECT_EQ(w.time.goalTimeScale, 1.0f);
     EXPECT_EQ(w.DieCameraPriority(), 5);
+}
+
+TEST(GameWinSystem, TheWinStingPlaysOnceAsTheLevelEndsAndNoFailStingFollows) {
+    engine::AudioCapture sounds;
+    LevelEndWorld w;
+    w.Start(1);
+    w.Frame();
+    EXPECT_TRUE(sounds.played().empty());
+    w.KillAll();
+    w.Kill(w.hero);
+    for (int i = 0; i < 50; ++i) w.Frame(0.1f);
+    EXPECT_EQ(sounds.played(), std::vector{static_cast<engine::SoundId>(Sound::Win)});
 }
 
 TEST(GameWinSystem, TheHeroDyingAfterTheWinChangesNothing) {
