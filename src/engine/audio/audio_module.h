@@ -5,7 +5,7 @@
 // it, so they open no device and make nothing.
 //
 //   engine::AudioModule audio;
-//   if (!muted) audio.Start(client::GameSounds());   // ids are the recipes' places
+//   if (!muted) audio.Start(recipes);   // a sound's id is the place of its recipe
 #include <memory>
 #include <span>
 
