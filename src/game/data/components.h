@@ -334,7 +334,7 @@ struct BotRemoteAttackStopCmd {
 };
 
 struct BulletNewCmd {
-    engine::Template* viewPrefab;  // null: the scene's default bullet
+    const engine::Template* viewPrefab;  // null: the scene's default bullet
     int damage;
     glm::vec3 startPosition;
     glm::quat rotation;

@@ -1,7 +1,16 @@
 #include "game/startup/level_schedule.h"
 
+#include "game/ai/animator_melee_atack_system.h"
+#include "game/ai/bot_all_remove_system.h"
+#include "game/ai/bot_animator_remote_attack.h"
 #include "game/ai/bot_destination_system.h"
+#include "game/ai/bot_enemy_init_system.h"
+#include "game/ai/bot_enemy_new_target_system.h"
+#include "game/ai/bot_enemy_system.h"
+#include "game/ai/bot_eye_system.h"
+#include "game/ai/bot_melee_attack_system.h"
 #include "game/ai/bot_player_clone_ai_system.h"
+#include "game/ai/bot_remote_attack_system.h"
 #include "game/ai/smooth_look_at_system.h"
 #include "game/army/bot_clone_spawn_system.h"
 #include "game/army/bot_player_clone_spawn_system.h"
@@ -30,20 +39,20 @@ void AddLevelSchedule(ScheduleBuilder& s) {
     s.OneFrame<BotsCloneAccumulateStopEvent>();           // 2
     s.Add<PlayerBotAddedSystem>("PlayerBotAddedSystem");  // 3
     // 4 PlayerSuperBlowFillSystem
-    s.Add<PlayerCameraSystem>("PlayerCameraSystem");              // 5
-    s.OneFrame<Bot_PCloneNewEvent>();                             // 6
-    s.Add<PlayerControll1System>("PlayerControll1System");        // 7
-    s.OneFrame<PlayerNeedAttackFlyCmd>();                         // 8
-    s.Add<PlayerUpdateTargetSystem>("PlayerUpdateTargetSystem");  // 9
-    s.Add<PlayerSpawnBot2System>("PlayerSpawnBot2System");        // 10
-    s.Add<BotClone_Spawn_System>("BotClone_Spawn_System");        // 11
-    s.OneFrame<EyeAreaUpdateTargetEvent>();                       // 12
-    // 13 BotEyeSystem
+    s.Add<PlayerCameraSystem>("PlayerCameraSystem");                  // 5
+    s.OneFrame<Bot_PCloneNewEvent>();                                 // 6
+    s.Add<PlayerControll1System>("PlayerControll1System");            // 7
+    s.OneFrame<PlayerNeedAttackFlyCmd>();                             // 8
+    s.Add<PlayerUpdateTargetSystem>("PlayerUpdateTargetSystem");      // 9
+    s.Add<PlayerSpawnBot2System>("PlayerSpawnBot2System");            // 10
+    s.Add<BotClone_Spawn_System>("BotClone_Spawn_System");            // 11
+    s.OneFrame<EyeAreaUpdateTargetEvent>();                           // 12
+    s.Add<BotEyeSystem>("BotEyeSystem");                              // 13
     s.Add<Bot_PlayerCloneSpawnSystem>("Bot_PlayerCloneSpawnSystem");  // 14
     s.Add<BotDestinationSystem>("BotDestinationSystem");              // 15
-    // 16 BotMeleeAttackSystem
-    // 17 AnimatorMeleeAtackSystem
-    // 18 BotAnimatorRemoteAttack
+    s.Add<BotMeleeAttackSystem>("BotMeleeAttackSystem");              // 16
+    s.Add<AnimatorMeleeAtackSystem>("AnimatorMeleeAtackSystem");      // 17
+    s.Add<BotAnimatorRemoteAttack>("BotAnimatorRemoteAttack");        // 18
     // 19 CharacterSuperBlowSystem
     // 20 CharacterDamageSystem
     // 21 CharacterIgnoreDamageSystem
@@ -54,12 +63,12 @@ void AddLevelSchedule(ScheduleBuilder& s) {
     // 26 CharacterPhysFallSystem
     // 27 CharacterAttackFlySystem
     // 28 CharacterAttackFlyFxSpawnSytem
-    // 29 BotAllRemoveSystem
-    // 30 BotRemoteAttackSystem
-    s.Add<BotPlayerCloneAiSystem>("BotPlayerCloneAiSystem");  // 31
-    // 32 BotEnemyInitSystem
-    // 33 BotEnemySystem
-    // 34 BotEnemyNewTargetSystem
+    s.Add<BotAllRemoveSystem>("BotAllRemoveSystem");            // 29
+    s.Add<BotRemoteAttackSystem>("BotRemoteAttackSystem");      // 30
+    s.Add<BotPlayerCloneAiSystem>("BotPlayerCloneAiSystem");    // 31
+    s.Add<BotEnemyInitSystem>("BotEnemyInitSystem");            // 32
+    s.Add<BotEnemySystem>("BotEnemySystem");                    // 33
+    s.Add<BotEnemyNewTargetSystem>("BotEnemyNewTargetSystem");  // 34
     // 35 BulletInstantiateSystem
     // 36 BulletMoveSystem
     // 37 BulletCollisionSystem

@@ -7,6 +7,7 @@
 #include "engine/scene/template.h"
 #include "game/data/config.h"
 #include "game/data/scene_data.h"
+#include "game/views/bot_view.h"
 #include "game/views/character_view.h"
 #include "game/views/player_clone_view.h"
 #include "game/views/player_view.h"
@@ -72,6 +73,21 @@ void CheckHero(StartupChecks& checks, const PlayerView& hero) {
         CheckCloneTemplate(checks, *hero.playerClonePrefab);
 }
 
+// Every child of the enemy parent is an enemy, active or not (an inactive one may be switched on by
+// the level's design), so each must carry what the enemy set-up reads.
+void CheckEnemies(StartupChecks& checks, const engine::Transform& parent) {
+    for (int i = 0; i < parent.childCount(); ++i) {
+        const engine::GameObject& enemy = *parent.GetChild(i)->gameObject();
+        const std::string at = " (enemy " + enemy.path() + ")";
+        if (!enemy.GetComponent<BotView>()) checks.Add("no BotView on the enemy's root" + at);
+        const auto* view = enemy.GetComponent<CharacterView>();
+        if (!view)
+            checks.Add("no CharacterView on the enemy's root" + at);
+        else if (!view->eyeAreaView)
+            checks.Add("CharacterView.eyeAreaView is not set" + at);
+    }
+}
+
 }  // namespace
 
 void CheckConfig(StartupChecks& checks, const Config* config) {
@@ -94,6 +110,8 @@ void CheckSceneData(StartupChecks& checks, const SceneData* sceneData) {
     Require(checks, sceneData->cmPlayerDie, "sceneData.cmPlayerDie");
     Require(checks, sceneData->progressBarView, "sceneData.progressBarView");
     Require(checks, sceneData->levelLabel, "sceneData.levelLabel");
+    Require(checks, sceneData->botsParent, "sceneData.botsParent");
+    if (sceneData->botsParent) CheckEnemies(checks, *sceneData->botsParent);
 }
 
 void CheckCanvas(StartupChecks& checks, const CanvasView* canvas, bool tutorial) {
