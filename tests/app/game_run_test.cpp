@@ -165,6 +165,14 @@ TEST_F(GameRun, ConfigurationFaultsAreRefusedAtSceneLoadNamingTheProblem) {
          "playerView.playerClonePrefab is not set"},
         {"a clone without its view", "templates/player_clone.json", [](json& c) { c["behaviours"].erase(5); },
          "the clone template \"player_clone\" has no PlayerCloneView on its root"},
+        {"no enemy parent", "scenes/tutor0.json",
+         [](json& s) {
+             for (json& o : s["objects"])
+                 if (o.value("name", "") == "Level") o["behaviours"][0].erase("botsParent");
+         },
+         "sceneData.botsParent is not set"},
+        {"an enemy without its view", "templates/enemy_melee.json", [](json& e) { e["behaviours"].erase(5); },
+         "no BotView on the enemy's root (enemy Enemies/Grunt0)"},
         {"no clone counter", "templates/hud.json",
          [](json& h) { h["behaviours"][2]["botClonePopup"] = nullptr; },
          "canvasView.botClonePopup is not set"},

@@ -205,7 +205,8 @@ TEST_F(EyeTest, ACharacterThatCameAndWentBetweenTwoFramesLeavesNoEntry) {
     Frame();
     EXPECT_TRUE(eye().visibleTargets.empty());
     EXPECT_FALSE(eye().hasTargets);
-    EXPECT_EQ(w.Count<BotEyeFoundTargetEvent>() + w.Count<BotEyeLostTargetEvent>(), 0) << "dropped after one run";
+    EXPECT_EQ(w.Count<BotEyeFoundTargetEvent>() + w.Count<BotEyeLostTargetEvent>(), 0)
+        << "dropped after one run";
 }
 
 TEST_F(EyeTest, AColliderThatIsNoCharacterIsIgnoredWithOneWarning) {
@@ -219,7 +220,8 @@ TEST_F(EyeTest, AColliderThatIsNoCharacterIsIgnoredWithOneWarning) {
     Frame();
     EXPECT_TRUE(eye().visibleTargets.empty());
     EXPECT_FALSE(eye().hasTargets);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "BotEye| Rock reached an eye but has no CharacterView"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "BotEye| Rock reached an eye but has no CharacterView"),
+              1);
 }
 
 }  // namespace
