@@ -31,6 +31,14 @@ class EyeTest : public ::testing::Test {
         return f.IsEmpty() ? ecs::Entity{} : f.Get1(0).currentTarget.entity;
     }
     void Frame() { w.Frame(0.02f); }
+    // Both enter the eye in one frame, and the next frame picks between them.
+    void SeeAndPick(const Fighter& a, const Fighter& b) {
+        AiWorld::See(me, a);
+        AiWorld::See(me, b);
+        Frame();
+        Request();
+        Frame();
+    }
 
     AiWorld w;
     Fighter me;
@@ -64,11 +72,7 @@ TEST_F(EyeTest, FoundTargetsAreListedButPickedOnlyOnRequest) {
 TEST_F(EyeTest, TiesGoToTheEarlierEntry) {
     const Fighter a = w.MakeFighter("A", {3, 0, 0});
     const Fighter b = w.MakeFighter("B", {-3, 0, 0});
-    AiWorld::See(me, a);
-    AiWorld::See(me, b);
-    Frame();
-    Request();
-    Frame();
+    SeeAndPick(a, b);
     EXPECT_EQ(eye().currentTarget.entity, a.entity);
 }
 
@@ -96,11 +100,7 @@ TEST_F(EyeTest, OneRequestPrunesTheDeadAndTheVanishedAndStillSeesWhatMovedIntoTh
 TEST_F(EyeTest, ARequestWithNothingUsableEmptiesTheListAndAnnouncesNothing) {
     const Fighter a = w.MakeFighter("A", {0, 0, 2});
     const Fighter b = w.MakeFighter("B", {0, 0, 3});
-    AiWorld::See(me, a);
-    AiWorld::See(me, b);
-    Frame();
-    Request();
-    Frame();
+    SeeAndPick(a, b);
     a.entity.Get<DieFlag>();
     b.entity.Get<DieFlag>();
     Request();
@@ -128,11 +128,7 @@ TEST_F(EyeTest, ARequestOnAnEmptyListClearsTheFlags) {
 TEST_F(EyeTest, ACurrentTargetThatDiesIsNoticedWithoutARequestAndReplacedAFrameLater) {
     const Fighter a = w.MakeFighter("A", {0, 0, 2});
     const Fighter b = w.MakeFighter("B", {0, 0, 4});
-    AiWorld::See(me, a);
-    AiWorld::See(me, b);
-    Frame();
-    Request();
-    Frame();
+    SeeAndPick(a, b);
     ASSERT_EQ(eye().currentTarget.entity, a.entity);
     a.entity.Get<DieFlag>();
     Frame();
@@ -166,11 +162,7 @@ TEST_F(EyeTest, ATargetWhoseEntityIsGoneIsNeverPickedAgain) {
 TEST_F(EyeTest, LeavingRemovesOnlyItsOwnEntryAndDropsTheCurrentTargetOnlyIfItWasIt) {
     const Fighter a = w.MakeFighter("A", {0, 0, 2});
     const Fighter b = w.MakeFighter("B", {0, 0, 4});
-    AiWorld::See(me, a);
-    AiWorld::See(me, b);
-    Frame();
-    Request();
-    Frame();
+    SeeAndPick(a, b);
     AiWorld::Unsee(me, b);
     Frame();
     ASSERT_EQ(eye().visibleTargets.size(), 1u);
