@@ -172,7 +172,9 @@ struct ThrottleCase {
     float dt;
     std::vector<bool> evaluated;  // per frame after the order
 };
-void PrintTo(const ThrottleCase& c, std::ostream* out) { *out << "dt " << c.dt; }
+void PrintTo(const ThrottleCase& c, std::ostream* out) {
+    *out << "dt " << c.dt;
+}
 
 class BotDestinationThrottleTest : public BotDestinationSystemTest,
                                    public ::testing::WithParamInterface<ThrottleCase> {};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ai_world.h"
 #include "game/ai/bot_enemy_init_system.h"
 #include "game/ai/bot_enemy_new_target_system.h"
@@ -28,6 +30,9 @@ struct InitRow {
     int enemies;
     int startCount;
 };
+void PrintTo(const InitRow& r, std::ostream* out) {
+    *out << r.name;
+}
 
 class EnemyInitTest : public ::testing::TestWithParam<InitRow> {};
 
@@ -95,6 +100,9 @@ struct Row {
     bool remoteStarted;
     bool remoteStopped;
 };
+void PrintTo(const Row& r, std::ostream* out) {
+    *out << r.name;
+}
 
 class EnemyEvaluationTest : public ::testing::TestWithParam<Row> {};
 

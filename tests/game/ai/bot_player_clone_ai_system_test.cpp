@@ -30,7 +30,9 @@ struct Row {
     bool meleeStopped;
     bool targetRequested;
 };
-void PrintTo(const Row& r, std::ostream* out) { *out << r.name; }
+void PrintTo(const Row& r, std::ostream* out) {
+    *out << r.name;
+}
 
 class CloneAiTableTest : public ::testing::TestWithParam<Row> {};
 

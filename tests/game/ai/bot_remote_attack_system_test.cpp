@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ai_world.h"
 #include "game/ai/bot_animator_remote_attack.h"
 
@@ -92,6 +94,9 @@ struct ShotRow {
     const char* name;
     bool autoNavigate;
 };
+void PrintTo(const ShotRow& r, std::ostream* out) {
+    *out << r.name;
+}
 
 class ShotTest : public RemoteTest, public ::testing::WithParamInterface<ShotRow> {};
 
