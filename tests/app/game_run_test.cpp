@@ -66,10 +66,11 @@ TEST_F(GameRun, AFreshSaveStartsInTheTutorialAndTheReportSaysSo) {
     EXPECT_EQ(report["components"]["DieFlag"], 0);  // every catalogued type, 0 included
     EXPECT_TRUE(report["components"].contains("CharacerAnimSuperBlowEvent"));
     EXPECT_GE(report["entities"].get<int>(), 0);
+    // The tutorial's three weak grunts wait ahead of the start.
     EXPECT_EQ(report["level"], (json{{"currentLevel", 0},
                                      {"result", "playing"},
-                                     {"enemiesAtStart", 0},
-                                     {"enemiesAlive", 0},
+                                     {"enemiesAtStart", 3},
+                                     {"enemiesAlive", 3},
                                      {"clonesAlive", 0},
                                      {"timeScale", 1.0}}));
     ASSERT_EQ(report["levels"].size(), 1u);  // the boot scene is no level

@@ -10,11 +10,12 @@
 namespace client {
 
 void BotEnemyInitSystem::Init() {
-    // A world without a level scene (a test of other systems) has no enemies and no level in play.
-    if (!_sceneData) return;
-    engine::Transform* parent = _sceneData->botsParent;
+    // A world without a level's enemy parent (a test of other systems) has no enemies and no level in
+    // play; the scene checks at load refuse a level scene without one.
+    engine::Transform* parent = _sceneData ? _sceneData->botsParent : nullptr;
+    if (!parent) return;
     int count = 0;
-    if (parent && parent->gameObject()->activeSelf()) {
+    if (parent->gameObject()->activeSelf()) {
         count = parent->childCount();
         for (int i = 0; i < count; ++i) {
             engine::Transform* child = parent->GetChild(i);
