@@ -16,6 +16,13 @@ namespace {
 
 using Targets = std::vector<EyeArea::VisibleTarget>;
 
+// Whether a seen character can still be fought: its entity exists and has not died. Entities of
+// characters are never destroyed during a level, so a handle that is gone is as unusable as a dead
+// one (kept, it would be picked, dropped the next frame and picked again).
+bool IsUsableTarget(ecs::Entity target) {
+    return target.IsAlive() && !target.Has<DieFlag>();
+}
+
 // Order is not kept: the last entry takes the freed place.
 void RemoveAt(Targets& targets, std::size_t i) {
     targets[i] = targets.back();

@@ -17,11 +17,6 @@ class BotEyeSystem : public ecs::System {
   public:
     void Run() override;
 
-    // Whether a seen character can still be fought: its entity exists and has not died. Entities of
-    // characters are never destroyed during a level, so a handle that is gone is as unusable as a
-    // dead one.
-    static bool IsUsableTarget(ecs::Entity target) { return target.IsAlive() && !target.Has<DieFlag>(); }
-
   private:
     void ChooseTarget(ecs::Entity owner, EyeArea& eye);
     void AddFound(EyeArea& eye, const BotEyeFoundTargetEvent& found);
