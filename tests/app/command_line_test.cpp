@@ -64,7 +64,8 @@ TEST(CommandLine, ValidateListsProblemsWithFileAndPlace) {
 }
 
 TEST(CommandLine, ValidateFindsEverythingInsideTheContentItChecksFromAnyFolder) {
-    Result r = testing_support::RunCommand("cd / && '" + std::string(ECHO_BINARY_DIR) + "/src/echo-army' validate");
+    Result r =
+        testing_support::RunCommand("cd / && '" + std::string(ECHO_BINARY_DIR) + "/src/echo-army' validate");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("no problems"), std::string::npos) << r.output;
 }
@@ -74,8 +75,11 @@ TEST(CommandLine, VersionAndEachCommandsHelpExitZero) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "Echo Army 0.1.0\n");
     const std::pair<const char*, const char*> helps[] = {
-        {"--help", "Input scripts"},   {"--help", "Exit status"}, {"--help", "analytics.jsonl"},
-        {"--help", "F11"},             {"save --help", "usage: echo-army save show"},
+        {"--help", "Input scripts"},
+        {"--help", "Exit status"},
+        {"--help", "analytics.jsonl"},
+        {"--help", "F11"},
+        {"save --help", "usage: echo-army save show"},
         {"validate --help", "usage: echo-army validate"},
     };
     for (const auto& [args, text] : helps) {

@@ -3,9 +3,9 @@
 // load with the problem named, never run half-way.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,6 +15,7 @@
 
 #include "game/data/game_saves.h"
 #include "support/run_game.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -26,13 +27,9 @@ using testing_support::RunGame;
 
 class GameRun : public testing::Test {
   protected:
-    GameRun() {
-        dir = fs::path(testing::TempDir()) /
-              ("game-run-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~GameRun() override { fs::remove_all(dir); }
+    // A folder of its own (not one named after the test), so runs in other checkouts at the same
+    // time never share it.
+    GameRun() : dir(temp.path()) { fs::create_directories(dir / "data"); }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     std::string Flags() const { return " --headless --data-dir " + Path("data") + " --dt 0.02 --seed 1"; }
@@ -52,6 +49,7 @@ class GameRun : public testing::Test {
         return copy.string();
     }
 
+    testing_support::TempFolder temp;
     fs::path dir;
 };
 
