@@ -1,22 +1,326 @@
-// Physics server costs on a crowded level: 500 walking characters, each with a capsule and a
-// 5 m eye trigger, 50 rigid bodies resting on the ground.
+// Physics server costs.
+//
+// Battle: 500 clones against 500 enemies in two bunched groups that march at each other and meet
+// at a front, where they mill about. Every fighter is a capsule with a 5 m eye (a trigger sphere
+// on a child object a metre up); the layers are the game's, so each side's eyes see only the
+// other side's bodies. One fixed step with its trigger notifications, ours and plain Bullet doing
+// the same scene the textbook way (ghost objects in a btDbvtBroadphase, the layer matrix as
+// collision filter groups and masks, enter and leave from the ghosts' contact manifolds).
+//
+// Crowd: 500 walkers on two layers with eyes seeing everything, 50 rigid bodies on the ground.
+// Teardown: every collider of the battle removed. Queries: overlaps and line casts in the crowd.
 #include <benchmark/benchmark.h>
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "alloc_counter.h"
+#include "engine/physics/physics_module.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/project_settings.h"
 
 namespace {
 
 using namespace engine;
 
+constexpr float kDt = 0.02f;
+
+// Bullet allocates through its own hook, not operator new; counting it keeps "allocs/step" whole.
+std::atomic<std::uint64_t> g_bulletAllocations{0};
+void* CountedBulletAlloc(std::size_t n) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
+std::uint64_t Allocations() {
+    return bench::AllocationCount() + g_bulletAllocations.load(std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The battle's script: where every fighter stands at each step, the same for both servers.
+
+constexpr int kPerSide = 500;
+constexpr int kColumns = 25;  // along z, 1.2 m apart: a 30 m front, 20 ranks deep
+constexpr float kSpacing = 1.2f;
+constexpr float kStartGap = 5.5f;   // each front's distance from the meeting line at the start
+constexpr float kMeetGap = 0.5f;    // and where it stops
+constexpr float kMarchSpeed = 3.0f;
+constexpr float kEyeRadius = 5.0f;
+constexpr float kEyeHeight = 1.0f;  // the eye's child object sits a metre above the character
+constexpr int kSettleSteps = 150;   // the march takes about 85 steps
+
+struct Layers {
+    int hero, enemy, heroEye, enemyEye;
+};
+
+// The game's project settings: layer names and the collision matrix.
+struct GameLayers {
+    PhysicsSettings settings;
+    Layers layers{};
+    bool ok = false;
+
+    GameLayers() {
+        ProjectSettings project;
+        LoadErrors errors;
+        if (!project.Load(std::filesystem::path(ECHO_SOURCE_DIR) / "content" / "project.json", errors)) return;
+        if (PhysicsModule::ReadSettings(project, settings)) return;
+        layers = {project.LayerFromName("Hero"), project.LayerFromName("Enemy"), project.LayerFromName("HeroEye"),
+                  project.LayerFromName("EnemyEye")};
+        ok = layers.hero >= 0 && layers.enemy >= 0 && layers.heroEye >= 0 && layers.enemyEye >= 0;
+    }
+};
+
+struct Fighter {
+    bool enemy;
+    glm::vec3 home;  // at the start
+    float phase;     // of its milling circle
+};
+
+struct BattleScript {
+    std::vector<Fighter> fighters;
+    int step = 0;
+
+    BattleScript() {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+        for (int side = 0; side < 2; ++side) {
+            const float dir = side == 0 ? -1.0f : 1.0f;  // clones stand at -x, enemies at +x
+            for (int i = 0; i < kPerSide; ++i) {
+                const float rank = static_cast<float>(i / kColumns), file = static_cast<float>(i % kColumns);
+                glm::vec3 home{dir * (kStartGap + rank * kSpacing), 0.0f,
+                               (file - static_cast<float>(kColumns - 1) / 2.0f) * kSpacing};
+                fighters.push_back({side == 1, home, angle(rng)});
+            }
+        }
+    }
+
+    glm::vec3 Position(const Fighter& f) const {
+        const float t = static_cast<float>(step) * kDt;
+        const float march = std::min(kMarchSpeed * t, kStartGap - kMeetGap);
+        const float a = f.phase + 3.0f * t;  // 0.4 m circles at 1.2 m/s
+        return f.home + glm::vec3((f.enemy ? -march : march) + 0.4f * std::cos(a), 0.0f, 0.4f * std::sin(a));
+    }
+};
+
+ShapeDesc BodyShape() {
+    return {ShapeKind::Capsule, {0, 0.9f, 0}, 0.3f, 1.8f};
+}
+ShapeDesc EyeShape() {
+    return {ShapeKind::Sphere, {0, 0, 0}, kEyeRadius};
+}
+
+// Ours: the physics server as the game's physics module drives it.
+struct OurBattle {
+    GameLayers game;
+    PhysicsWorld world{game.settings};
+    BattleScript script;
+    struct Ids {
+        ColliderId body, eye;
+    };
+    std::vector<Ids> ids;
+    std::size_t enters = 0, leaves = 0;
+
+    OurBattle() {
+        for (const Fighter& f : script.fighters) {
+            ColliderDesc body;
+            body.shape = BodyShape();
+            body.layer = f.enemy ? game.layers.enemy : game.layers.hero;
+            body.position = f.home;
+            ColliderDesc eye;
+            eye.shape = EyeShape();
+            eye.isTrigger = true;
+            eye.layer = f.enemy ? game.layers.enemyEye : game.layers.heroEye;
+            eye.position = f.home + glm::vec3(0, kEyeHeight, 0);
+            ids.push_back({world.AddCollider(body), world.AddCollider(eye)});
+        }
+        for (int i = 0; i < kSettleSteps; ++i) Step();
+    }
+
+    void Step() {
+        ++script.step;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            glm::vec3 p = script.Position(script.fighters[i]);
+            world.SetPose(ids[i].body, p, {1, 0, 0, 0});
+            world.SetPose(ids[i].eye, p + glm::vec3(0, kEyeHeight, 0), {1, 0, 0, 0});
+        }
+        world.Step(kDt);
+        for (const TriggerEvent& e : world.Events()) (e.kind == TriggerEvent::Kind::Enter ? enters : leaves)++;
+        world.ClearEvents();
+    }
+};
+
+// Plain Bullet: kinematic capsules and ghost eyes in a dynamics world, the matrix as filter masks.
+// A capsule asks only for the eyes: the characters are kinematic, so contacts between them would
+// be work nobody reads.
+struct BulletBattle {
+    GameLayers game;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btCapsuleShape capsule{0.3f, 1.2f};
+    btSphereShape sphere{kEyeRadius};
+    BattleScript script;
+    std::vector<std::unique_ptr<btCollisionObject>> bodies;
+    std::vector<std::unique_ptr<btPairCachingGhostObject>> eyes;
+    std::vector<std::vector<const btCollisionObject*>> seen, now;  // per eye, sorted
+    btManifoldArray manifolds;
+    std::size_t enters = 0, leaves = 0;
+
+    BulletBattle() {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        const CollisionMatrix& m = game.settings.matrix;
+        const int eyeLayers = (1 << game.layers.heroEye) | (1 << game.layers.enemyEye);
+        for (const Fighter& f : script.fighters) {
+            const int bodyLayer = f.enemy ? game.layers.enemy : game.layers.hero;
+            const int eyeLayer = f.enemy ? game.layers.enemyEye : game.layers.heroEye;
+            auto body = std::make_unique<btCollisionObject>();
+            body->setCollisionShape(&capsule);
+            body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            body->setWorldTransform(BodyPose(f.home));
+            world.addCollisionObject(body.get(), 1 << bodyLayer,
+                                     static_cast<int>(m.Row(bodyLayer).value) & eyeLayers);
+            auto eye = std::make_unique<btPairCachingGhostObject>();
+            eye->setCollisionShape(&sphere);
+            eye->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            eye->setWorldTransform(EyePose(f.home));
+            world.addCollisionObject(eye.get(), 1 << eyeLayer, static_cast<int>(m.Row(eyeLayer).value));
+            bodies.push_back(std::move(body));
+            eyes.push_back(std::move(eye));
+        }
+        seen.resize(eyes.size());
+        now.resize(eyes.size());
+        for (int i = 0; i < kSettleSteps; ++i) Step();
+    }
+    ~BulletBattle() {
+        for (auto& b : bodies) world.removeCollisionObject(b.get());
+        for (auto& e : eyes) world.removeCollisionObject(e.get());
+    }
+    BulletBattle(const BulletBattle&) = delete;
+    BulletBattle& operator=(const BulletBattle&) = delete;
+
+    static btTransform BodyPose(const glm::vec3& p) {
+        return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y + 0.9f, p.z));
+    }
+    static btTransform EyePose(const glm::vec3& p) {
+        return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y + kEyeHeight, p.z));
+    }
+
+    void Step() {
+        ++script.step;
+        for (std::size_t i = 0; i < eyes.size(); ++i) {
+            glm::vec3 p = script.Position(script.fighters[i]);
+            bodies[i]->setWorldTransform(BodyPose(p));
+            eyes[i]->setWorldTransform(EyePose(p));
+        }
+        world.stepSimulation(kDt, 0, kDt);
+        for (std::size_t i = 0; i < eyes.size(); ++i) {
+            Touching(*eyes[i], now[i]);
+            // the two sorted sets differ by the enters and the leaves
+            std::size_t a = 0, b = 0;
+            const auto& before = seen[i];
+            const auto& after = now[i];
+            while (a < before.size() || b < after.size()) {
+                if (b == after.size() || (a < before.size() && before[a] < after[b])) {
+                    ++leaves;
+                    ++a;
+                } else if (a == before.size() || after[b] < before[a]) {
+                    ++enters;
+                    ++b;
+                } else {
+                    ++a;
+                    ++b;
+                }
+            }
+            std::swap(seen[i], now[i]);
+        }
+    }
+
+    // The objects whose contact manifold with the ghost has a point at or inside the surface.
+    void Touching(btPairCachingGhostObject& eye, std::vector<const btCollisionObject*>& out) {
+        out.clear();
+        btBroadphasePairArray& pairs = eye.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int p = 0; p < pairs.size(); ++p) {
+            btBroadphasePair* pair = world.getPairCache()->findPair(pairs[p].m_pProxy0, pairs[p].m_pProxy1);
+            if (!pair || !pair->m_algorithm) continue;
+            manifolds.resize(0);
+            pair->m_algorithm->getAllContactManifolds(manifolds);
+            for (int k = 0; k < manifolds.size(); ++k) {
+                const btPersistentManifold* mf = manifolds[k];
+                bool touching = false;
+                for (int c = 0; c < mf->getNumContacts() && !touching; ++c)
+                    touching = mf->getContactPoint(c).getDistance() <= 0.0f;
+                if (!touching) continue;
+                out.push_back(mf->getBody0() == &eye ? mf->getBody1() : mf->getBody0());
+                break;
+            }
+        }
+        std::sort(out.begin(), out.end());
+    }
+};
+
+template <class Battle>
+void RunBattle(benchmark::State& state) {
+    Battle battle;
+    if (!battle.game.ok) return state.SkipWithError("content/project.json lacks the game's layers");
+    const std::size_t enters = battle.enters, leaves = battle.leaves;
+    const std::uint64_t allocs = Allocations();
+    for (auto _ : state) battle.Step();
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["allocs/step"] = static_cast<double>(Allocations() - allocs) / steps;
+    state.counters["enters/step"] = static_cast<double>(battle.enters - enters) / steps;
+    state.counters["leaves/step"] = static_cast<double>(battle.leaves - leaves) / steps;
+}
+
+void BM_BattleStepOurs(benchmark::State& state) {
+    RunBattle<OurBattle>(state);
+}
+
+BENCHMARK(BM_BattleStepOurs)->Unit(benchmark::kMillisecond);
+
+void BM_BattleStepPlainBullet(benchmark::State& state) {
+    RunBattle<BulletBattle>(state);
+}
+BENCHMARK(BM_BattleStepPlainBullet)->Unit(benchmark::kMillisecond);
+
+// Every collider of the battle removed, as a level's teardown does.
+void BM_BattleTeardown(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto battle = std::make_unique<OurBattle>();
+        state.ResumeTiming();
+        for (const OurBattle::Ids& f : battle->ids) {
+            battle->world.RemoveCollider(f.body);
+            battle->world.RemoveCollider(f.eye);
+        }
+        state.PauseTiming();
+        battle.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BattleTeardown)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---------------------------------------------------------------------------------------------
+// A crowded level: 500 walking characters, each with a capsule and a 5 m eye trigger, 50 rigid
+// bodies resting on the ground.
+
 constexpr int kCharacters = 500;
 constexpr float kHalfArea = 28.0f;  // about 6,400 eye contacts at this density
-constexpr float kDt = 0.02f;
 
 struct Crowd {
     PhysicsWorld world;
@@ -78,10 +382,11 @@ struct Crowd {
 
 void BM_CrowdFixedStepWithTriggers(benchmark::State& state) {
     Crowd crowd;
-    std::uint64_t allocs = bench::AllocationCount();
+    std::uint64_t allocs = Allocations();
     for (auto _ : state) crowd.Step();
-    state.counters["allocs/step"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(state.iterations()));
+    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(Allocations() - allocs) /
+                                                       static_cast<double>(state.iterations()));
+
     state.counters["colliders"] = static_cast<double>(crowd.world.ColliderCount());
 }
 BENCHMARK(BM_CrowdFixedStepWithTriggers)->Unit(benchmark::kMillisecond);
@@ -114,4 +419,11 @@ BENCHMARK(BM_ThousandOverlapsAndThousandLineCasts)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);  // before Bullet allocates anything
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
