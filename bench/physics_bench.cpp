@@ -54,8 +54,8 @@ std::uint64_t Allocations() {
 constexpr int kPerSide = 500;
 constexpr int kColumns = 25;  // along z, 1.2 m apart: a 30 m front, 20 ranks deep
 constexpr float kSpacing = 1.2f;
-constexpr float kStartGap = 5.5f;   // each front's distance from the meeting line at the start
-constexpr float kMeetGap = 0.5f;    // and where it stops
+constexpr float kStartGap = 5.5f;  // each front's distance from the meeting line at the start
+constexpr float kMeetGap = 0.5f;   // and where it stops
 constexpr float kMarchSpeed = 3.0f;
 constexpr float kEyeRadius = 5.0f;
 constexpr float kEyeHeight = 1.0f;  // the eye's child object sits a metre above the character
@@ -74,10 +74,11 @@ struct GameLayers {
     GameLayers() {
         ProjectSettings project;
         LoadErrors errors;
-        if (!project.Load(std::filesystem::path(ECHO_SOURCE_DIR) / "content" / "project.json", errors)) return;
+        if (!project.Load(std::filesystem::path(ECHO_SOURCE_DIR) / "content" / "project.json", errors))
+            return;
         if (PhysicsModule::ReadSettings(project, settings)) return;
-        layers = {project.LayerFromName("Hero"), project.LayerFromName("Enemy"), project.LayerFromName("HeroEye"),
-                  project.LayerFromName("EnemyEye")};
+        layers = {project.LayerFromName("Hero"), project.LayerFromName("Enemy"),
+                  project.LayerFromName("HeroEye"), project.LayerFromName("EnemyEye")};
         ok = layers.hero >= 0 && layers.enemy >= 0 && layers.heroEye >= 0 && layers.enemyEye >= 0;
     }
 };
@@ -156,7 +157,8 @@ struct OurBattle {
             world.SetPose(ids[i].eye, p + glm::vec3(0, kEyeHeight, 0), {1, 0, 0, 0});
         }
         world.Step(kDt);
-        for (const TriggerEvent& e : world.Events()) (e.kind == TriggerEvent::Kind::Enter ? enters : leaves)++;
+        for (const TriggerEvent& e : world.Events())
+            (e.kind == TriggerEvent::Kind::Enter ? enters : leaves)++;
         world.ClearEvents();
     }
 };
@@ -274,17 +276,34 @@ struct BulletBattle {
     }
 };
 
+void Describe(benchmark::State& state, const OurBattle& battle, std::uint64_t pairsMade, double steps) {
+    const PhysicsStats s = battle.world.Stats();
+    state.counters["pairs"] = static_cast<double>(s.triggerPairs);
+    state.counters["touching"] = static_cast<double>(s.touchingPairs);
+    state.counters["pairs made/step"] = static_cast<double>(s.triggerPairsMade - pairsMade) / steps;
+    state.counters["simulated"] = static_cast<double>(s.simulated);
+}
+void Describe(benchmark::State&, const BulletBattle&, std::uint64_t, double) {}
+std::uint64_t PairsMade(const OurBattle& battle) {
+    return battle.world.Stats().triggerPairsMade;
+}
+std::uint64_t PairsMade(const BulletBattle&) {
+    return 0;
+}
+
 template <class Battle>
 void RunBattle(benchmark::State& state) {
     Battle battle;
     if (!battle.game.ok) return state.SkipWithError("content/project.json lacks the game's layers");
     const std::size_t enters = battle.enters, leaves = battle.leaves;
+    const std::uint64_t pairsMade = PairsMade(battle);
     const std::uint64_t allocs = Allocations();
     for (auto _ : state) battle.Step();
     const auto steps = static_cast<double>(state.iterations());
     state.counters["allocs/step"] = static_cast<double>(Allocations() - allocs) / steps;
     state.counters["enters/step"] = static_cast<double>(battle.enters - enters) / steps;
     state.counters["leaves/step"] = static_cast<double>(battle.leaves - leaves) / steps;
+    Describe(state, battle, pairsMade, steps);
 }
 
 void BM_BattleStepOurs(benchmark::State& state) {
@@ -402,7 +421,8 @@ void BM_ThousandOverlapsAndThousandLineCasts(benchmark::State& state) {
         float angle = a(rng);
         dirs[i] = glm::vec3(std::cos(angle), 0, std::sin(angle)) * 1.3f;  // a bullet's check segment
     }
-    const LayerMask bodies{(1u << 8) | (1u << 9) | (1u << 12)};
+    // both sides and the props, or one side as a bullet asks
+    const LayerMask bodies{state.range(0) == 3 ? (1u << 8) | (1u << 9) | (1u << 12) : 1u << 9};
     int found = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)
@@ -415,7 +435,11 @@ void BM_ThousandOverlapsAndThousandLineCasts(benchmark::State& state) {
     state.counters["hits/iter"] =
         benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ThousandOverlapsAndThousandLineCasts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThousandOverlapsAndThousandLineCasts)
+    ->ArgName("layers")
+    ->Arg(3)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,15 +1,13 @@
 #include "engine/physics/physics_world.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <array>
-#include <cassert>
 
 #include "engine/core/free_slots.h"
-#include "engine/physics/pair_map.h"
+#include "engine/physics/broad_phase.h"
 #include "engine/physics/shape_math.h"
+#include "engine/physics/trigger_pairs.h"
 
 namespace engine {
 namespace {
@@ -44,53 +42,27 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s) {
     return nullptr;
 }
 
-std::uint64_t PairKey(std::uint32_t trigger, std::uint32_t other) {
-    return (static_cast<std::uint64_t>(trigger) << 32) | other;
-}
-
-// Fat bounds let a walking collider keep its tree leaf for several steps; the exact test
-// decides contact, so the slack only costs a few extra candidate pairs.
-constexpr float kTreeMargin = 0.3f;
-
-btDbvtVolume Bounds(const WorldShape& w) {
-    glm::vec3 lo, hi;
-    ShapeBounds(w, lo, hi);
-    return btDbvtVolume::FromMM(Bt(lo), Bt(hi));
-}
-
-std::uint32_t LeafSlot(const btDbvtNode* n) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(n->data));
-}
-
 }  // namespace
 
-// Triggers live apart from the simulation: two trees of our own (solids, triggers) pair every
-// trigger with the solids near it, and only colliders whose leaf moved look for new pairs.
-// The simulation (Bullet's world) holds the solids and pairs only those that can touch a body.
-struct PhysicsWorld::Impl : btOverlapFilterCallback {
+// Our trees (the broad phase) pair every trigger with the solids and bodies near it, and every
+// solid without a body with the bodies near it. The simulation (Bullet's world) holds the bodies,
+// and a body-less solid only while a body is near it: Bullet never hears of a crowd walking about.
+struct PhysicsWorld::Impl : btOverlapFilterCallback, PairSink {
     struct Collider {
         std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
-        btDbvtNode* leaf = nullptr;
+        std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies; none for plain triggers
         ShapeDesc desc;
-        WorldShape world;
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         void* user = nullptr;
         std::uint32_t generation = 0;
-        int layer = 0;         // what queries and trigger tests see
-        int appliedLayer = 0;  // what the simulation filtered its pairs with
+        std::uint32_t bodyIndex = 0;  // in `bodies`
+        int appliedLayer = 0;         // what the simulation filtered its pairs with
         bool trigger = false;
         bool dynamic = false;
         bool alive = false;
-        bool moved = false;
         bool layerDirty = false;
-        bool InSimulation() const { return !trigger || dynamic; }
-    };
-    struct Candidate {
-        std::uint32_t trigger;
-        std::uint32_t other;
-        bool touching;
+        bool simulated = false;  // in Bullet's world
     };
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
@@ -107,20 +79,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btDbvt solids, triggers;
-    // colliders per layer in each tree, so a query skips a tree that holds none of its layers
-    std::array<std::array<int, kLayerCount>, 2> layerCounts{};
-    std::array<std::uint32_t, 2> layersPresent{};
-    mutable btNodeStack stack;
 
     std::vector<Collider> colliders;
     FreeSlots freeSlots;
     std::size_t liveCount = 0;
-    std::vector<Candidate> candidates;
-    PairMap candidateIndex;
+    std::size_t simulatedCount = 0;
+    BroadPhase broad;
+    TriggerPairs triggerPairs;
+    ColliderPairs bodyPairs;  // (body, body-less solid)
+    std::vector<std::uint32_t> bodies;
+    std::vector<TriggerChange> changes;
     std::vector<TriggerEvent> events;
     std::vector<std::uint32_t> dirtyLayers;
-    std::vector<std::uint32_t> movedLeaves;
     mutable std::vector<std::uint32_t> scratch;
 
     explicit Impl(const PhysicsSettings& s) : settings(s) {
@@ -129,8 +99,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     ~Impl() override {
-        for (Collider& c : colliders)
-            if (c.alive) Detach(c);
+        for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) Leave(slot);
     }
 
     static std::uint32_t Slot(const btBroadphaseProxy* p) {
@@ -155,99 +124,82 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         return a.dynamic || b.dynamic;
     }
 
-    void AddCandidate(std::uint32_t trigger, std::uint32_t other) {
-        std::uint64_t key = PairKey(trigger, other);
-        if (candidateIndex.Find(key) != PairMap::kMissing) return;
-        candidateIndex.Set(key, static_cast<std::uint32_t>(candidates.size()));
-        candidates.push_back({trigger, other, false});
+    void TriggerPair(std::uint32_t trigger, std::uint32_t other) override {
+        triggerPairs.Add(trigger, other);
+    }
+    void BodyPair(std::uint32_t body, std::uint32_t solid) override {
+        bodyPairs.Add(body, solid);
+        Join(solid);
     }
 
-    // Leaf follows the collider's shape; a leaf that had to grow looks for new pairs next step.
-    void PlaceLeaf(Collider& c, std::uint32_t slot) {
-        btDbvt& tree = c.trigger ? triggers : solids;
-        btDbvtVolume v = Bounds(c.world);
-        bool grew;
-        if (!c.leaf) {
-            v.Expand(btVector3(kTreeMargin, kTreeMargin, kTreeMargin));
-            c.leaf = tree.insert(v, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
-            grew = true;
-        } else {
-            grew = tree.update(c.leaf, v, kTreeMargin);
-        }
-        if (grew && !c.moved) {
-            c.moved = true;
-            movedLeaves.push_back(slot);
-        }
+    // Bodies are always simulated; a solid without one while a body is near it.
+    bool WantsSimulation(std::uint32_t slot) const {
+        const Collider& c = colliders[slot];
+        return c.dynamic || (!c.trigger && bodyPairs.First(slot) != ColliderPairs::kNone);
     }
-
-    void FindNewPairs() {
-        struct Collector : btDbvt::ICollide {
-            Impl* self;
-            std::uint32_t slot;
-            bool isTrigger;
-            void Process(const btDbvtNode* n) override {
-                std::uint32_t other = LeafSlot(n);
-                if (isTrigger) {
-                    self->AddCandidate(slot, other);
-                } else {
-                    self->AddCandidate(other, slot);
-                }
-            }
-        } collector;
-        collector.self = this;
-        for (std::uint32_t slot : movedLeaves) {
-            Collider& c = colliders[slot];
-            if (!c.alive || !c.moved) continue;
-            c.moved = false;
-            collector.slot = slot;
-            collector.isTrigger = c.trigger;
-            const btDbvt& other = c.trigger ? solids : triggers;
-            other.collideTVNoStackAlloc(other.m_root, c.leaf->volume, stack, collector);
-        }
-        movedLeaves.clear();
-    }
-
-    void Emit(TriggerEvent::Kind kind, const Candidate& c) {
-        events.push_back(
-            {kind, IdOf(c.trigger), IdOf(c.other), colliders[c.trigger].user, colliders[c.other].user});
-    }
-
-    // Drops candidate i, with a leave if it was touching; the last candidate takes its place.
-    void EndCandidate(std::uint32_t i) {
-        Candidate c = candidates[i];
-        if (c.touching) Emit(TriggerEvent::Kind::Leave, c);
-        candidateIndex.Erase(PairKey(c.trigger, c.other));
-        if (i + 1 != candidates.size()) {
-            candidates[i] = candidates.back();
-            candidateIndex.Set(PairKey(candidates[i].trigger, candidates[i].other), i);
-        }
-        candidates.pop_back();
-    }
-
-    void Attach(Collider& c) {
-        if (!c.InSimulation()) return;
-        int group = 1 << c.appliedLayer;
+    void Join(std::uint32_t slot) {
+        Collider& c = colliders[slot];
+        if (c.simulated || !WantsSimulation(slot)) return;
+        const int group = 1 << c.appliedLayer;
         if (c.dynamic) {
             world.addRigidBody(static_cast<btRigidBody*>(c.object.get()), group, -1);
         } else {
+            c.object->setWorldTransform(ShapeTransform(c));  // poses skip it outside the simulation
             world.addCollisionObject(c.object.get(), group, -1);
         }
+        c.simulated = true;
+        ++simulatedCount;
     }
-    void Detach(Collider& c) {
-        if (!c.InSimulation()) return;
+    void Leave(std::uint32_t slot) {
+        Collider& c = colliders[slot];
+        if (!c.simulated) return;
         if (c.dynamic) {
             world.removeRigidBody(static_cast<btRigidBody*>(c.object.get()));
         } else {
             world.removeCollisionObject(c.object.get());
         }
+        c.simulated = false;
+        --simulatedCount;
+    }
+
+    void EndBodyPair(std::uint32_t pair) {
+        const std::uint32_t solid = bodyPairs[pair].b;
+        bodyPairs.Remove(pair);
+        if (bodyPairs.First(solid) == ColliderPairs::kNone) Leave(solid);
+    }
+    // A solid leaves the simulation once no body is near it on a layer it collides with.
+    void UpdateBodyPairs() {
+        for (std::uint32_t i = 0; i < bodyPairs.size();) {
+            const Proxy& body = broad[bodyPairs[i].a];
+            const Proxy& solid = broad[bodyPairs[i].b];
+            if (LeavesTouch(body, solid) && settings.matrix.Collides(body.layer, solid.layer)) {
+                ++i;
+            } else {
+                EndBodyPair(i);
+            }
+        }
+    }
+
+    void Emit() {
+        for (const TriggerChange& c : changes)
+            events.push_back({c.enter ? TriggerEvent::Kind::Enter : TriggerEvent::Kind::Leave,
+                              IdOf(c.trigger), IdOf(c.other), colliders[c.trigger].user,
+                              colliders[c.other].user});
+        changes.clear();
     }
 
     btTransform ShapeTransform(const Collider& c) const {
         return btTransform(Bt(c.rotation), Bt(c.position + c.rotation * c.desc.center));
     }
+    WorldShape Placed(const Collider& c) const { return PlaceShape(c.desc, c.position, c.rotation); }
+    ProxyKind KindOf(const Collider& c) const {
+        if (c.trigger) return ProxyKind::Trigger;
+        return c.dynamic ? ProxyKind::Body : ProxyKind::Solid;
+    }
 
     void Build(Collider& c, std::uint32_t slot, const BodyDesc* body) {
         c.shape = MakeShape(c.desc);
+        c.dynamic = body != nullptr;
         if (body) {
             float mass = std::max(body->mass, 1e-4f);
             btVector3 inertia(0, 0, 0);
@@ -256,9 +208,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             info.m_startWorldTransform = ShapeTransform(c);
             info.m_linearDamping = body->linearDamping;
             info.m_angularDamping = body->angularDamping;
-            auto rb = std::make_unique<btRigidBody>(info);
-            c.object = std::move(rb);
-            c.dynamic = true;
+            c.object = std::make_unique<btRigidBody>(info);
             ApplyBody(c, *body);
         } else if (!c.trigger) {
             c.object = std::make_unique<btCollisionObject>();
@@ -266,14 +216,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             c.object->setWorldTransform(ShapeTransform(c));
             c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
             c.object->setActivationState(DISABLE_DEACTIVATION);
-            c.dynamic = false;
         }
         if (c.trigger && c.object) {
             c.object->setCollisionFlags(c.object->getCollisionFlags() |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
         }
         if (c.object) c.object->setUserIndex(static_cast<int>(slot));
-        c.world = PlaceShape(c.desc, c.position, c.rotation);
     }
 
     void ApplyBody(Collider& c, const BodyDesc& body) {
@@ -305,12 +253,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     // Object pose of a body from where the simulation put its shape.
-    void ReadBodyPose(Collider& c, std::uint32_t slot) {
+    void ReadBodyPose(std::uint32_t slot) {
+        Collider& c = colliders[slot];
         const btTransform& t = c.object->getWorldTransform();
         c.rotation = Glm(t.getRotation());
         c.position = Glm(t.getOrigin()) - c.rotation * c.desc.center;
-        c.world = PlaceShape(c.desc, c.position, c.rotation);
-        PlaceLeaf(c, slot);
+        broad.Place(slot, Placed(c));
     }
 
     void ApplyLayerChanges() {
@@ -318,45 +266,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             Collider& c = colliders[slot];
             if (!c.alive || !c.layerDirty) continue;
             c.layerDirty = false;
-            if (c.appliedLayer == c.layer) continue;
-            // re-adding refilters the simulation's pairs; trigger pairs read the layer live
-            Detach(c);
-            c.appliedLayer = c.layer;
-            Attach(c);
+            if (c.appliedLayer == broad[slot].layer) continue;
+            // re-adding refilters the simulation's pairs
+            Leave(slot);
+            c.appliedLayer = broad[slot].layer;
+            Join(slot);
         }
         dirtyLayers.clear();
     }
 
-    void UpdateTriggers() {
-        for (std::uint32_t i = 0; i < candidates.size();) {
-            Candidate& c = candidates[i];
-            const Collider& t = colliders[c.trigger];
-            const Collider& o = colliders[c.other];
-            if (!Intersect(t.leaf->volume, o.leaf->volume)) {
-                EndCandidate(i);  // apart: no contact now, and none until a leaf moves again
-                continue;
-            }
-            bool now = settings.matrix.Collides(t.layer, o.layer) && ShapesOverlap(t.world, o.world);
-            if (now != c.touching) {
-                c.touching = now;
-                Emit(now ? TriggerEvent::Kind::Enter : TriggerEvent::Kind::Leave, c);
-            }
-            ++i;
-        }
-    }
-
-    void CountLayer(const Collider& c, int layer, int delta) {
-        int tree = c.trigger ? 1 : 0;
-        layerCounts[tree][layer] += delta;
-        if (layerCounts[tree][layer] > 0) {
-            layersPresent[tree] |= 1u << layer;
-        } else {
-            layersPresent[tree] &= ~(1u << layer);
-        }
-    }
-    bool TreeHas(bool triggerTree, LayerMask mask) const {
-        return (layersPresent[triggerTree ? 1 : 0] & mask.value) != 0;
-    }
+    void FindNewPairs() { broad.FindNewPairs(settings.matrix, triggerPairs.pairs(), bodyPairs, *this); }
 
     bool Passes(QueryTriggers wanted) const {
         if (wanted == QueryTriggers::Default) return settings.queriesHitTriggers;
@@ -374,12 +293,13 @@ const PhysicsSettings& PhysicsWorld::settings() const {
 void PhysicsWorld::SetMatrix(const CollisionMatrix& matrix) {
     Impl& m = *impl_;
     m.settings.matrix = matrix;
-    // a setup call: refilter every pair now
-    for (auto& c : m.colliders) {
-        if (!c.alive) continue;
-        m.Detach(c);
-        m.Attach(c);
+    // a setup call: refilter the simulation's pairs now, look for every other pair afresh
+    for (std::uint32_t slot = 0; slot < m.colliders.size(); ++slot) {
+        if (!m.colliders[slot].alive) continue;
+        m.Leave(slot);
+        m.Join(slot);
     }
+    m.broad.MoveAll();
 }
 
 ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc, const BodyDesc* body) {
@@ -390,17 +310,19 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc, const BodyDesc* b
     c.position = desc.position;
     c.rotation = desc.rotation;
     c.user = desc.user;
-    c.layer = c.appliedLayer = desc.layer & 31;
+    c.appliedLayer = desc.layer & 31;
     c.trigger = desc.isTrigger;
     c.layerDirty = false;
-    c.moved = false;
     c.generation = FreeSlots::NextGeneration(c.generation);
     m.Build(c, slot, body);
     c.alive = true;
     ++m.liveCount;
-    m.Attach(c);
-    m.PlaceLeaf(c, slot);
-    m.CountLayer(c, c.layer, 1);
+    if (c.dynamic) {
+        c.bodyIndex = static_cast<std::uint32_t>(m.bodies.size());
+        m.bodies.push_back(slot);
+    }
+    m.broad.Add(slot, m.KindOf(c), c.appliedLayer, m.Placed(c));
+    m.Join(slot);
     return {slot, c.generation};
 }
 
@@ -408,24 +330,23 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     Impl& m = *impl_;
     Impl::Collider* c = m.Get(id);
     if (!c) return;
-    m.Detach(*c);
-    m.CountLayer(*c, c->layer, -1);
-    (c->trigger ? m.triggers : m.solids).remove(c->leaf);
-    c->leaf = nullptr;
-    for (std::uint32_t i = 0; i < m.candidates.size();) {
-        if (m.candidates[i].trigger == id.index || m.candidates[i].other == id.index) {
-            m.EndCandidate(i);
-        } else {
-            ++i;
-        }
+    const std::uint32_t slot = id.index;
+    m.Leave(slot);
+    m.triggerPairs.EndAll(slot, m.changes);
+    m.Emit();
+    while (m.bodyPairs.First(slot) != ColliderPairs::kNone) m.EndBodyPair(m.bodyPairs.First(slot));
+    m.broad.Remove(slot);
+    if (c->dynamic) {
+        m.bodies[c->bodyIndex] = m.bodies.back();
+        m.colliders[m.bodies.back()].bodyIndex = c->bodyIndex;
+        m.bodies.pop_back();
     }
     c->object.reset();
     c->shape.reset();
     c->alive = false;
-    c->moved = false;
     c->user = nullptr;
     --m.liveCount;
-    m.freeSlots.Give(id.index);
+    m.freeSlots.Give(slot);
 }
 
 bool PhysicsWorld::Contains(ColliderId id) const {
@@ -448,19 +369,17 @@ bool PhysicsWorld::IsDynamic(ColliderId id) const {
     return c && c->dynamic;
 }
 int PhysicsWorld::Layer(ColliderId id) const {
-    auto* c = impl_->Get(id);
-    return c ? c->layer : 0;
+    return impl_->Get(id) ? impl_->broad[id.index].layer : 0;
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
-    Impl::Collider* c = impl_->Get(id);
-    if (!c || c->layer == (layer & 31)) return;
-    impl_->CountLayer(*c, c->layer, -1);
-    c->layer = layer & 31;
-    impl_->CountLayer(*c, c->layer, 1);
+    Impl& m = *impl_;
+    Impl::Collider* c = m.Get(id);
+    if (!c || m.broad[id.index].layer == (layer & 31)) return;
+    m.broad.SetLayer(id.index, layer & 31);
     if (!c->layerDirty) {
         c->layerDirty = true;
-        impl_->dirtyLayers.push_back(id.index);
+        m.dirtyLayers.push_back(id.index);
     }
 }
 
@@ -468,7 +387,7 @@ void PhysicsWorld::SetShape(ColliderId id, const ShapeDesc& shape) {
     Impl& m = *impl_;
     Impl::Collider* c = m.Get(id);
     if (!c) return;
-    m.Detach(*c);
+    m.Leave(id.index);
     c->desc = shape;
     std::unique_ptr<btCollisionShape> old = std::move(c->shape);
     c->shape = MakeShape(shape);
@@ -484,9 +403,8 @@ void PhysicsWorld::SetShape(ColliderId id, const ShapeDesc& shape) {
         rb->setMassProps(mass, inertia);
         rb->updateInertiaTensor();
     }
-    c->world = PlaceShape(c->desc, c->position, c->rotation);
-    m.Attach(*c);
-    m.PlaceLeaf(*c, id.index);
+    m.broad.Place(id.index, m.Placed(*c));
+    m.Join(id.index);
 }
 
 glm::vec3 PhysicsWorld::Position(ColliderId id) const {
@@ -504,7 +422,7 @@ void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::
     if (!c) return;
     c->position = position;
     c->rotation = rotation;
-    if (c->object) {
+    if (c->simulated) {
         btTransform t = m.ShapeTransform(*c);
         c->object->setWorldTransform(t);
         if (c->dynamic) {
@@ -513,8 +431,7 @@ void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::
             rb->activate(true);
         }
     }
-    c->world = PlaceShape(c->desc, c->position, c->rotation);
-    m.PlaceLeaf(*c, id.index);
+    m.broad.Place(id.index, m.Placed(*c));
 }
 
 void PhysicsWorld::SetBody(ColliderId id, const BodyDesc& body) {
@@ -549,16 +466,16 @@ void PhysicsWorld::Step(float dt) {
     Impl& m = *impl_;
     if (dt <= 0.0f) return;
     m.ApplyLayerChanges();
-    m.world.stepSimulation(dt, 0, dt);
-    for (std::uint32_t i = 0; i < m.colliders.size(); ++i) {
-        Impl::Collider& c = m.colliders[i];
-        if (c.alive && c.dynamic && c.object->isActive()) m.ReadBodyPose(c, i);
-    }
-    // leaves that move degrade the trees; queries pay for that more than a few passes cost
-    m.solids.optimizeIncremental(1 + m.solids.m_leaves / 10);
-    m.triggers.optimizeIncremental(1 + m.triggers.m_leaves / 10);
+    // the simulation sees the solids near a body where everything stands now
     m.FindNewPairs();
-    m.UpdateTriggers();
+    m.UpdateBodyPairs();
+    m.world.stepSimulation(dt, 0, dt);
+    for (std::uint32_t slot : m.bodies)
+        if (m.colliders[slot].object->isActive()) m.ReadBodyPose(slot);
+    m.broad.Optimize();
+    m.FindNewPairs();
+    m.triggerPairs.Update(m.broad, m.settings.matrix, m.changes);
+    m.Emit();
 }
 
 const std::vector<TriggerEvent>& PhysicsWorld::Events() const {
@@ -568,29 +485,26 @@ void PhysicsWorld::ClearEvents() {
     impl_->events.clear();
 }
 
-namespace {
-struct LeafCollector : btDbvt::ICollide {
-    std::vector<std::uint32_t>* out;
-    void Process(const btDbvtNode* n) override { out->push_back(LeafSlot(n)); }
-};
-}  // namespace
+PhysicsStats PhysicsWorld::Stats() const {
+    const Impl& m = *impl_;
+    PhysicsStats s;
+    s.colliders = m.liveCount;
+    s.triggerPairs = m.triggerPairs.pairs().size();
+    s.touchingPairs = m.triggerPairs.Touching();
+    s.triggerPairsMade = m.triggerPairs.made();
+    s.simulated = m.simulatedCount;
+    return s;
+}
 
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers,
                                 std::span<ColliderId> out) const {
     const Impl& m = *impl_;
     if (out.empty() || radius < 0.0f || mask.value == 0) return 0;
-    m.scratch.clear();
-    LeafCollector cb;
-    cb.out = &m.scratch;
-    btDbvtVolume v = btDbvtVolume::FromCR(Bt(center), radius);
-    if (m.TreeHas(false, mask)) m.solids.collideTVNoStackAlloc(m.solids.m_root, v, m.stack, cb);
-    if (m.Passes(triggers) && m.TreeHas(true, mask))
-        m.triggers.collideTVNoStackAlloc(m.triggers.m_root, v, m.stack, cb);
+    m.broad.Overlapping(btDbvtVolume::FromCR(Bt(center), radius), mask, m.Passes(triggers), m.scratch);
     int n = 0;
     for (std::uint32_t slot : m.scratch) {
-        const Impl::Collider& c = m.colliders[slot];
-        if (!mask.Contains(c.layer) || !ShapeOverlapsSphere(c.world, center, radius)) continue;
-        out[n++] = m.IdOf(slot);
+        if (!ShapeOverlapsSphere(m.broad[slot].shape, center, radius)) continue;
+        out[static_cast<std::size_t>(n++)] = m.IdOf(slot);
         if (n == static_cast<int>(out.size())) break;
     }
     return n;
@@ -599,35 +513,17 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask
 std::optional<LineHit> PhysicsWorld::LineCast(const glm::vec3& from, const glm::vec3& to, LayerMask mask,
                                               QueryTriggers triggers) const {
     const Impl& m = *impl_;
-    glm::vec3 d = to - from;
-    float length = glm::length(d);
+    const glm::vec3 d = to - from;
+    const float length = glm::length(d);
     if (length <= 1e-6f || mask.value == 0) return std::nullopt;
-    glm::vec3 dir = d / length;
-    btVector3 inverse;
-    unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-        signs[i] = inverse[i] < 0.0f;
-    }
-    m.scratch.clear();
-    LeafCollector cb;
-    cb.out = &m.scratch;
-    const btVector3 zero(0, 0, 0);
-    if (m.TreeHas(false, mask))
-        m.solids.rayTestInternal(m.solids.m_root, Bt(from), Bt(to), inverse, signs, length, zero, zero,
-                                 m.stack, cb);
-    if (m.Passes(triggers) && m.TreeHas(true, mask))
-        m.triggers.rayTestInternal(m.triggers.m_root, Bt(from), Bt(to), inverse, signs, length, zero, zero,
-                                   m.stack, cb);
+    m.broad.Crossed(from, to, mask, m.Passes(triggers), m.scratch);
     std::optional<LineHit> best;
     float bestT = 2.0f;
     for (std::uint32_t slot : m.scratch) {
-        const Impl::Collider& c = m.colliders[slot];
-        if (!mask.Contains(c.layer)) continue;
-        auto hit = SegmentEntersShape(c.world, from, to);
+        auto hit = SegmentEntersShape(m.broad[slot].shape, from, to);
         if (!hit || hit->t >= bestT) continue;
         bestT = hit->t;
-        best = LineHit{m.IdOf(slot), c.user, from + d * hit->t, hit->normal, length * hit->t};
+        best = LineHit{m.IdOf(slot), m.colliders[slot].user, from + d * hit->t, hit->normal, length * hit->t};
     }
     return best;
 }

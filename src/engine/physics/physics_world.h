@@ -1,8 +1,10 @@
 #pragma once
 // The physics server. Colliders (sphere, capsule, box) follow their objects every step unless
 // they carry a body, in which case the simulation moves them. Triggers never produce contacts:
-// their enter and leave events come from the broadphase's overlapping pairs decided by an exact
-// shape test of our own, which is what keeps hundreds of eye volumes cheap.
+// their enter and leave events come from pairs our own trees make on layers the matrix lets meet,
+// decided by an exact shape test, which is what keeps hundreds of eye volumes cheap. The
+// simulation sees only the bodies and the solids near a body, so a crowd of walking characters
+// costs it nothing.
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,6 +22,15 @@ struct PhysicsSettings {
     CollisionMatrix matrix;
 };
 
+// Counts for benchmarks and tests.
+struct PhysicsStats {
+    std::size_t colliders = 0;
+    std::size_t triggerPairs = 0;  // trigger and solid whose fat bounds touch, on layers that meet
+    std::size_t touchingPairs = 0;
+    std::uint64_t triggerPairsMade = 0;  // since the world began
+    std::size_t simulated = 0;           // colliders the simulation holds: bodies and the solids near them
+};
+
 class PhysicsWorld {
   public:
     explicit PhysicsWorld(const PhysicsSettings& settings = {});
@@ -33,7 +44,7 @@ class PhysicsWorld {
     // A collider with `body` is dynamic; without, it follows the poses it is given.
     ColliderId AddCollider(const ColliderDesc& desc, const BodyDesc* body = nullptr);
     // The collider's trigger contacts end now: a leave event for each pair it was in is queued
-    // for the next delivery, once.
+    // for the next delivery, once, in the order Step gives its events. Costs what the collider had.
     void RemoveCollider(ColliderId id);
     bool Contains(ColliderId id) const;
     std::size_t ColliderCount() const;
@@ -60,15 +71,19 @@ class PhysicsWorld {
     void AddForce(ColliderId id, const glm::vec3& force);
     void AddImpulse(ColliderId id, const glm::vec3& impulse);
 
-    // One fixed step of `dt` seconds; trigger events of the step are appended to Events().
+    // One fixed step of `dt` seconds; trigger events of the step are appended to Events(), ordered
+    // by the trigger's handle index, then the other's, never by how the trees happen to be built.
     void Step(float dt);
     const std::vector<TriggerEvent>& Events() const;
     void ClearEvents();
+    PhysicsStats Stats() const;
 
     // Colliders touching the sphere, at most out.size() of them; returns how many were written.
+    // Solids and bodies come first, then triggers, each in the order of their handles' indices.
     int OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, QueryTriggers triggers,
                       std::span<ColliderId> out) const;
-    // The first collider the segment enters going from `from` to `to`.
+    // The first collider the segment enters going from `from` to `to`; of two at the same
+    // distance, the one OverlapSphere would list first.
     std::optional<LineHit> LineCast(const glm::vec3& from, const glm::vec3& to, LayerMask mask,
                                     QueryTriggers triggers) const;
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -168,8 +169,10 @@ TEST(PhysicsQueries, OverlapSphereHonoursMaskTriggersAndTheBufferSize) {
     std::array<ColliderId, 32> big;
     std::array<ColliderId, 4> small;
     EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, LayerMask::Of(1), QueryTriggers::Default, big), 11);
+    EXPECT_TRUE(w.IsTrigger(big[10])) << "solids first, then triggers";
     EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, LayerMask::Of(1), QueryTriggers::Ignore, big), 10);
     EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, LayerMask::Of(1), QueryTriggers::Default, small), 4);
+    for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(small[i].index, i) << "each part by handle";
     EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 1.2f, LayerMask{}, QueryTriggers::Default, big), 0);
 
     PhysicsSettings s;
@@ -257,6 +260,52 @@ TEST(PhysicsBodies, BodyEntersATriggerAsItFalls) {
         w.ClearEvents();
     }
     EXPECT_EQ(enters, 1);
+}
+
+// A character without a body walks among the eyes without the simulation hearing of it, joins
+// the simulation when it comes near a body, pushes the body aside, and leaves it again.
+TEST(PhysicsBodies, WalkingCapsuleJoinsTheSimulationOnlyNearABodyAndStillMeetsEyes) {
+    PhysicsWorld w;
+    w.AddCollider(Ground());
+    BodyDesc b;
+    b.mass = 5;
+    ColliderDesc ball = Sphere({0, 0, 0}, 0.5f);
+    ball.shape.center = {0, 0.5f, 0};
+    ColliderId body = w.AddCollider(ball, &b);
+    ColliderId eye = w.AddCollider(Sphere({0, 1, 0}, 3, 0, true));
+    ColliderId walker = w.AddCollider(Capsule({-8, 0, 0}));
+    for (int i = 0; i < 20; ++i) w.Step(kDt);
+    EXPECT_EQ(w.Stats().simulated, 2u) << "the body and the ground it rests on";
+    w.ClearEvents();
+
+    struct Walk {
+        Tally seen;
+        std::size_t mostSimulated = 0, simulatedAtEvent = 0;
+    };
+    auto walk = [&](float from, float to) {
+        Walk r;
+        for (int i = 1; i <= 100; ++i) {
+            const float x = from + (to - from) * static_cast<float>(i) / 100.0f;
+            w.SetPose(walker, {x, 0, 0}, {1, 0, 0, 0});
+            w.Step(kDt);
+            Tally t = Count(w, eye, walker);
+            if (t.enters + t.leaves) r.simulatedAtEvent = w.Stats().simulated;
+            r.seen.enters += t.enters;
+            r.seen.leaves += t.leaves;
+            r.mostSimulated = std::max(r.mostSimulated, w.Stats().simulated);
+            w.ClearEvents();
+        }
+        return r;
+    };
+    Walk in = walk(-8, 0);
+    EXPECT_EQ(in.seen.enters, 1);
+    EXPECT_EQ(in.simulatedAtEvent, 2u) << "entered the eye while outside the simulation";
+    EXPECT_EQ(in.mostSimulated, 3u) << "near the body it joined";
+    EXPECT_GT(w.Position(body).x, 0.3f) << "and pushed the body";
+
+    Walk out = walk(0, -8);
+    EXPECT_EQ(out.seen.leaves, 1);
+    EXPECT_EQ(w.Stats().simulated, 2u) << "away from the body it left";
 }
 
 }  // namespace
