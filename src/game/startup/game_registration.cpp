@@ -16,16 +16,20 @@
 #include "game/startup/boot_components.h"
 #include "game/startup/ecs_startup.h"
 #include "game/startup/firts_startup.h"
+#include "game/views/animatot_match_target.h"
 #include "game/views/bot_eye_area_view.h"
 #include "game/views/bot_view.h"
 #include "game/views/character_animator_events.h"
 #include "game/views/character_root_motion.h"
 #include "game/views/character_view.h"
+#include "game/views/disabler.h"
 #include "game/views/health_bar_view.h"
 #include "game/views/hud_views.h"
 #include "game/views/match_target.h"
 #include "game/views/player_clone_view.h"
 #include "game/views/player_view.h"
+#include "game/views/set_random_parametr.h"
+#include "game/views/simple_explode.h"
 
 namespace client {
 namespace {
@@ -106,6 +110,16 @@ void RegisterCharacterViews(engine::BehaviourRegistry& r) {
         .Field("characterView", &CharacterAnimatorEvents::characterView);
 }
 
+// Small helpers that animator states and scene objects carry.
+void RegisterEffectHelpers(engine::BehaviourRegistry& r) {
+    r.Add<AnimatotMatchTarget>("AnimatotMatchTarget")
+        .Field("animator", &AnimatotMatchTarget::animator)
+        .Field("target", &AnimatotMatchTarget::target)
+        .Field("force", &AnimatotMatchTarget::force);
+    r.Add<SimpleExplode>("SimpleExplode");
+    r.Add<Tandrel::Disabler>("Disabler").Field("lifeTime", &Tandrel::Disabler::lifeTime);
+}
+
 void RegisterStartup(engine::BehaviourRegistry& r) {
     r.Add<EcsStartup>("EcsStartup")
         .Field("sceneData", &EcsStartup::sceneData)
@@ -131,6 +145,7 @@ void RegisterGame(engine::BehaviourRegistry& registry) {
     RegisterEnums(registry);
     RegisterCharacterViews(registry);
     RegisterHudViews(registry);
+    RegisterEffectHelpers(registry);
     RegisterStartup(registry);
 
     static bool once = false;
@@ -142,6 +157,11 @@ void RegisterGame(engine::BehaviourRegistry& registry) {
         "MatchTarget", [](MatchTarget& m, const nlohmann::json& j) {
             m.startNormalizedTime = j.value("startNormalizedTime", m.startNormalizedTime);
             m.targetNormalizedTime = j.value("targetNormalizedTime", m.targetNormalizedTime);
+        });
+    engine::StateBehaviourRegistry::Global().Register<SBM::SetRandomParametr>(
+        "SetRandomParametr", [](SBM::SetRandomParametr& s, const nlohmann::json& j) {
+            s.nameParametr = j.value("nameParametr", s.nameParametr);
+            s.max = j.value("max", s.max);
         });
 }
 

@@ -16,6 +16,13 @@
 #include "game/army/bot_player_clone_spawn_system.h"
 #include "game/army/player_bot_added_system.h"
 #include "game/army/player_spawn_bot2_system.h"
+#include "game/combat/bullet_collision_system.h"
+#include "game/combat/bullet_instantiate_system.h"
+#include "game/combat/bullet_move_system.h"
+#include "game/combat/character_damage_system.h"
+#include "game/combat/character_destroy_system.h"
+#include "game/combat/character_die_system.h"
+#include "game/combat/character_ignore_damage_system.h"
 #include "game/flow/game_fail_system.h"
 #include "game/flow/game_save_system.h"
 #include "game/flow/game_win_system.h"
@@ -54,12 +61,12 @@ void AddLevelSchedule(ScheduleBuilder& s) {
     s.Add<AnimatorMeleeAtackSystem>("AnimatorMeleeAtackSystem");      // 17
     s.Add<BotAnimatorRemoteAttack>("BotAnimatorRemoteAttack");        // 18
     // 19 CharacterSuperBlowSystem
-    // 20 CharacterDamageSystem
-    // 21 CharacterIgnoreDamageSystem
-    s.OneFrame<EnemyDieEvent>();       // 22
-    s.OneFrame<Bot_PCloneDieEvent>();  // 23
-    // 24 CharacterDieSystem
-    // 25 CharacterDestroySystem
+    s.Add<CharacterDamageSystem>("CharacterDamageSystem");              // 20
+    s.Add<CharacterIgnoreDamageSystem>("CharacterIgnoreDamageSystem");  // 21
+    s.OneFrame<EnemyDieEvent>();                                        // 22
+    s.OneFrame<Bot_PCloneDieEvent>();                                   // 23
+    s.Add<CharacterDieSystem>("CharacterDieSystem");                    // 24
+    s.Add<CharacterDestroySystem>("CharacterDestroySystem");            // 25
     // 26 CharacterPhysFallSystem
     // 27 CharacterAttackFlySystem
     // 28 CharacterAttackFlyFxSpawnSytem
@@ -69,19 +76,19 @@ void AddLevelSchedule(ScheduleBuilder& s) {
     s.Add<BotEnemyInitSystem>("BotEnemyInitSystem");            // 32
     s.Add<BotEnemySystem>("BotEnemySystem");                    // 33
     s.Add<BotEnemyNewTargetSystem>("BotEnemyNewTargetSystem");  // 34
-    // 35 BulletInstantiateSystem
-    // 36 BulletMoveSystem
-    // 37 BulletCollisionSystem
-    s.Add<SmoothLookAtSystem>("SmoothLookAtSystem");        // 38
-    s.Add<UI_BotBarWidgetSystem>("UI_BotBarWidgetSystem");  // 39
-    s.Add<UI_ProgressBarSystem>("UI_ProgressBarSystem");    // 40
-    s.Add<UI_ClickRouterSystem>("UI_ClickRouterSystem");    // 41
-    s.Add<UI_LevelLabelSystem>("UI_LevelLabelSystem");      // 42
-    s.Add<GameWinSystem>("GameWinSystem");                  // 43
-    s.Add<GameFailSystem>("GameFailSystem");                // 44
-    s.Add<TimerCmdSystem>("TimerCmdSystem");                // 45
-    s.Add<TimeSystem>("TimeSystem");                        // 46
-    s.Add<LevelLoadSystem>("LevelLoadSystem");              // 47
+    s.Add<BulletInstantiateSystem>("BulletInstantiateSystem");  // 35
+    s.Add<BulletMoveSystem>("BulletMoveSystem");                // 36
+    s.Add<BulletCollisionSystem>("BulletCollisionSystem");      // 37
+    s.Add<SmoothLookAtSystem>("SmoothLookAtSystem");            // 38
+    s.Add<UI_BotBarWidgetSystem>("UI_BotBarWidgetSystem");      // 39
+    s.Add<UI_ProgressBarSystem>("UI_ProgressBarSystem");        // 40
+    s.Add<UI_ClickRouterSystem>("UI_ClickRouterSystem");        // 41
+    s.Add<UI_LevelLabelSystem>("UI_LevelLabelSystem");          // 42
+    s.Add<GameWinSystem>("GameWinSystem");                      // 43
+    s.Add<GameFailSystem>("GameFailSystem");                    // 44
+    s.Add<TimerCmdSystem>("TimerCmdSystem");                    // 45
+    s.Add<TimeSystem>("TimeSystem");                            // 46
+    s.Add<LevelLoadSystem>("LevelLoadSystem");                  // 47
     // 48 TriggerExplodeSystem
     s.Add<Tutorial1System>("Tutorial1System");  // 49
     s.Add<GameSaveSystem>("GameSaveSystem");    // 50
