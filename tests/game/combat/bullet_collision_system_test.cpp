@@ -65,16 +65,19 @@ TEST(BulletCollisionSystemTest, AStraightBulletHitsTheFirstCharacterOfItsMaskOnI
 }
 
 TEST(BulletCollisionSystemTest, AStraightBulletStopsUnharmedAtAColliderThatIsNoCharacter) {
-    BulletWorld w;
-    engine::GameObject* wall = w.scene.CreateObject("Wall", client::testing::kEnemyLayer);
-    wall->transform()->SetPosition({0, 1, 4});
-    wall->AddComponent<engine::BoxCollider>()->size = {4, 3, 0.5f};
-    Fighter orc = w.Spawn(Kind::Enemy, 5, DieType::None, {0, 0, 8});
-    w.Fire(kEnemies);
-    const int frames = w.FramesUntilSpent(100);
-    EXPECT_GT(frames, 0);
-    EXPECT_LT(static_cast<float>(frames) * kDt, 4.0f / 13 + 0.2f);
-    EXPECT_EQ(w.Damage(orc), 0);
+    for (const bool unlinkedView : {false, true}) {
+        BulletWorld w;
+        engine::GameObject* wall = w.scene.CreateObject("Wall", client::testing::kEnemyLayer);
+        wall->transform()->SetPosition({0, 1, 4});
+        wall->AddComponent<engine::BoxCollider>()->size = {4, 3, 0.5f};
+        if (unlinkedView) wall->AddComponent<CharacterView>();  // a view no creator linked to an entity
+        Fighter orc = w.Spawn(Kind::Enemy, 5, DieType::None, {0, 0, 8});
+        w.Fire(kEnemies);
+        const int frames = w.FramesUntilSpent(100);
+        EXPECT_GT(frames, 0) << unlinkedView;
+        EXPECT_LT(static_cast<float>(frames) * kDt, 4.0f / 13 + 0.2f) << unlinkedView;
+        EXPECT_EQ(w.Damage(orc), 0) << unlinkedView;
+    }
 }
 
 TEST(BulletCollisionSystemTest, AHomingBulletPassesEverythingAndDamagesItsTargetOnArrival) {

@@ -96,6 +96,18 @@ TEST(CharacterDamageSystemTest, MoreDamageThanHealthStopsAtZeroHidesTheBarAndKil
     EXPECT_EQ(w.Count<Bot_PCloneDieEvent>(), 1);
 }
 
+TEST(CharacterDamageSystemTest, ATemplateWithoutHealthEmptiesTheBarRatherThanFillingItWithNaN) {
+    CombatWorld w;
+    w.Add<CharacterDamageSystem>();
+    w.Start();
+    Fighter husk = w.Spawn(Kind::Enemy, 0);
+    Hit(husk, 1);
+    w.Frame(kDt);
+    EXPECT_EQ(husk.bar->barImage->fillAmount, 0.0f);
+    EXPECT_FALSE(husk.bar->gameObject()->activeSelf());
+    EXPECT_TRUE(husk.entity.Has<DieCmd>());
+}
+
 TEST(CharacterDamageSystemTest, AnAttackFlyEnemyAtZeroHealthAsksForTheFlyOnEveryHitAndNeverDies) {
     CombatWorld w;
     w.OneFrame<PlayerNeedAttackFlyCmd>();  // before the intake, as in the level: each order lives one pass

@@ -203,4 +203,20 @@ TEST(DisablerTest, ActivateWhileOnRestartsTheFullTimeAndWhileOffSwitchesOn) {
     EXPECT_FALSE(flash->activeSelf());
 }
 
+TEST(DisablerTest, SwitchedOffByOtherMeansAndBackOnItStaysForAFullLifeTime) {
+    Frames f;
+    engine::GameObject* flash = f.scene.CreateObject("Flash");
+    flash->AddComponent<Tandrel::Disabler>();
+    for (int i = 0; i < 5; ++i) f.Frame(0.1f);
+    flash->SetActive(false);  // 0.5 s: a popup closed by its own button, say
+    f.Frame(0.1f);
+    f.Frame(0.1f);
+    flash->SetActive(true);                     // 0.7 s
+    for (int i = 0; i < 9; ++i) f.Frame(0.1f);  // 1.6 s
+    EXPECT_TRUE(flash->activeSelf()) << "the first activation's call does not cut this one short";
+    f.Frame(0.1f);
+    f.Frame(0.1f);  // 1.8 s
+    EXPECT_FALSE(flash->activeSelf());
+}
+
 }  // namespace
