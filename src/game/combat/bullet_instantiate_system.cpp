@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "game/data/ecs_extension.h"
+#include "game/data/sounds.h"
 
 namespace client {
 
@@ -30,6 +31,7 @@ void BulletInstantiateSystem::Run() {
         bullet.destinationPoint = cmd.destinationPoint;
         bullet.destinationEntity = cmd.destinationEntity;
         bullet.view = object->transform();
+        PlaySound(Sound::Shot);
         EcsExtension::Del1(_newFilter, i);
     }
 }

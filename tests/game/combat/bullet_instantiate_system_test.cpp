@@ -1,13 +1,15 @@
-// A bullet order becomes a bullet in the same frame: the entity with its fields, speed 13, and a
-// scene object from the order's template or the scene's default one. An order with no template at
-// all is dropped with one error.
+// A bullet order becomes a bullet in the same frame: the entity with its fields, speed 13, a scene
+// object from the order's template or the scene's default one, and the sound of the shot. An order
+// with no template at all is dropped with one error.
 #include "game/combat/bullet_instantiate_system.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "game/data/sounds.h"
 #include "support/combat_world.h"
 
 namespace {
@@ -38,7 +40,9 @@ TEST(BulletInstantiateSystemTest, OrdersBecomeBulletsWithTheirTemplateOrTheScene
     h.destinationPoint = orc.object->transform();
     h.destinationEntity = orc.entity;
 
+    engine::AudioCapture sounds;
     w.Frame(0.02f);
+    EXPECT_EQ(sounds.Count(static_cast<engine::SoundId>(Sound::Shot)), 2) << "each bullet is heard leaving";
     EXPECT_FALSE(straight.IsAlive());
     EXPECT_FALSE(homing.IsAlive());
     auto& bullets = w.world.GetFilter<ecs::Inc<Bullet>>();
