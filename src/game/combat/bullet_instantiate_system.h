@@ -1,6 +1,6 @@
 #pragma once
 // Turns each bullet order into a flying bullet: an entity with Bullet and a scene object made from
-// the order's template, or the scene's default bullet when the order names none.
+// the order's template, or the scene's default bullet when the order names none; the shot is heard.
 #include "ecs/ecs.h"
 #include "game/data/components.h"
 #include "game/data/scene_data.h"
