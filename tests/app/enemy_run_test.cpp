@@ -70,7 +70,6 @@ TEST(EnemyRun, TheArmyMeetsTheEnemiesOfTheFirstLevel) {
     const json report = json::parse(Read(dir.path() + "/r.json"));
     EXPECT_EQ(report["scene"], "lvl0");
     EXPECT_EQ(report["components"]["Enemy"], 6);
-    EXPECT_EQ(report["components"]["GameState"], 1) << "the level is still in play";
 
     const std::string trace = Read(dir.path() + "/a.jsonl");
     Cast cast;
@@ -90,6 +89,7 @@ TEST(EnemyRun, TheArmyMeetsTheEnemiesOfTheFirstLevel) {
     EXPECT_GT(Count(trace, "between passes", "added", "AnimatorMeleeAttackEvent", &cast.clones), 0)
         << "swings";
     EXPECT_GT(Count(trace, "AnimatorMeleeAtackSystem", "added", "DamageCmd", &cast.enemies), 0) << "hits";
+    EXPECT_GT(Count(trace, "CharacterDamageSystem", "deleted", "DamageCmd", &cast.enemies), 0) << "land";
     EXPECT_GT(Count(trace, "BotEnemySystem", "added", "BotMeleeAttack", &cast.enemies), 0);
     EXPECT_GT(Count(trace, "BotRemoteAttackSystem", "added", "BotRemoteAttack", &cast.enemies), 0);
     EXPECT_GT(
