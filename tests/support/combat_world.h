@@ -33,6 +33,7 @@
 #include "game/views/character_view.h"
 #include "game/views/health_bar_view.h"
 #include "support/hero_world.h"
+#include "support/systems_under_test.h"
 #include "support/temp_folder.h"
 
 namespace client::testing {
@@ -53,9 +54,9 @@ struct Fighter {
     Character& character() const { return entity.Get<Character>(); }
 };
 
-class CombatWorld {
+class CombatWorld : public SystemsUnderTest {
   public:
-    CombatWorld() : systems(world) {
+    CombatWorld() {
         engine::Time::Reset();
         engine::Time::SetMaximumDeltaTime(1.0f);
         engine::Random::Seed(1);
@@ -81,26 +82,6 @@ class CombatWorld {
         const engine::Template* t = content->GetTemplate(name, errors);
         EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front().ToString());
         return t;
-    }
-
-    template <class S>
-    S& Add() {
-        auto owned = std::make_unique<S>();
-        S& system = *owned;
-        systems.Add(std::move(owned));
-        return system;
-    }
-    template <class T>
-    void OneFrame() {
-        systems.OneFrame<T>();
-    }
-    void Start() {
-        systems.Inject(sceneData);
-        systems.Init();
-    }
-    void Frame(float dt) {
-        engine::Time::BeginFrame(dt);
-        systems.Run();
     }
 
     // A fighter standing at `at`, with `health` and the given death presentation.
@@ -142,20 +123,12 @@ class CombatWorld {
         return f;
     }
 
-    template <class T>
-    int Count() {
-        return world.GetFilter<ecs::Inc<T>>().GetEntitiesCount();
-    }
-
     // First, so that the templates outlive the scene made from them.
     testing_support::TempFolder contentDir_;
     std::unique_ptr<engine::Content> content;
 
     engine::PhysicsModule physics;
     engine::Scene scene;
-    ecs::World world;
-    ecs::Systems systems;
-    SceneData* sceneData = nullptr;
 
   private:
     int spawned_ = 0;

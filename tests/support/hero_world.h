@@ -36,6 +36,7 @@
 #include "game/views/hud_views.h"
 #include "game/views/player_clone_view.h"
 #include "game/views/player_view.h"
+#include "support/systems_under_test.h"
 #include "support/temp_folder.h"
 
 namespace client::testing {
@@ -61,9 +62,9 @@ inline engine::BehaviourRegistry& GameRegistry() {
     return *registry;
 }
 
-class HeroWorld {
+class HeroWorld : public SystemsUnderTest {
   public:
-    explicit HeroWorld(int spawnPoints = 8) : systems(world) {
+    explicit HeroWorld(int spawnPoints = 8) {
         engine::Time::Reset();
         engine::Time::SetMaximumDeltaTime(1.0f);
         engine::Input::Reset();
@@ -123,18 +124,6 @@ class HeroWorld {
     // Spawn point i of the ring, relative to the hero.
     static glm::vec3 SpawnPoint(int i) { return {static_cast<float>(i) + 1.0f, 0.0f, 2.0f}; }
 
-    template <class S>
-    S& Add() {
-        auto owned = std::make_unique<S>();
-        S& system = *owned;
-        systems.Add(std::move(owned));
-        return system;
-    }
-    template <class T>
-    void OneFrame() {
-        systems.OneFrame<T>();
-    }
-
     // Injects what a level scene injects and runs the init steps.
     void Start() {
         systems.Inject(&cameraService).Inject(&stats).Inject(&gameService).Inject(sceneData).Inject(canvas);
@@ -148,10 +137,6 @@ class HeroWorld {
 
     ecs::Entity HeroEntity() const { return hero->ecsEntity; }
     Player& HeroPlayer() const { return HeroEntity().Get<Player>(); }
-    template <class T>
-    int Count() {
-        return world.GetFilter<ecs::Inc<T>>().GetEntitiesCount();
-    }
     int LiveClones() {
         return world.GetFilter<ecs::Inc<Bot_PlayerClone>, ecs::Exc<DieFlag>>().GetEntitiesCount();
     }
@@ -167,13 +152,10 @@ class HeroWorld {
     std::unique_ptr<engine::Content> content;
 
     engine::Scene scene;
-    ecs::World world;
-    ecs::Systems systems;
     WorldStats stats;
     GameService gameService;
     PlayerCameraService cameraService;
 
-    SceneData* sceneData = nullptr;
     CanvasView* canvas = nullptr;
     PlayerView* hero = nullptr;
     CharacterView* heroCharacter = nullptr;

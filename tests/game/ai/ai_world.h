@@ -31,10 +31,11 @@
 #include "game/views/bot_eye_area_view.h"
 #include "game/views/bot_view.h"
 #include "game/views/character_view.h"
+#include "support/systems_under_test.h"
 
 namespace client::testing {
 
-class AiWorld {
+class AiWorld : public SystemsUnderTest {
   public:
     struct Fighter {
         ecs::Entity entity;
@@ -48,7 +49,7 @@ class AiWorld {
         bool Bool(const char* name) const { return view->animator->GetBool(name); }
     };
 
-    AiWorld() : systems(world) {
+    AiWorld() {
         engine::Time::Reset();
         engine::Time::SetMaximumDeltaTime(1.0f);
         engine::ControllerLibrary::Global().SetFolder(std::filesystem::path(ECHO_SOURCE_DIR) / "content" /
@@ -58,26 +59,6 @@ class AiWorld {
     ~AiWorld() {
         systems.Destroy();
         engine::Time::Reset();
-    }
-
-    template <class S>
-    S& Add() {
-        auto owned = std::make_unique<S>();
-        S& system = *owned;
-        systems.Add(std::move(owned));
-        return system;
-    }
-    template <class T>
-    void OneFrame() {
-        systems.OneFrame<T>();
-    }
-    void Start() {
-        systems.Inject(sceneData);
-        systems.Init();
-    }
-    void Frame(float dt) {
-        engine::Time::BeginFrame(dt);
-        systems.Run();
     }
 
     // A character object at `position`, without an entity (as an enemy is before the world starts).
@@ -129,10 +110,6 @@ class AiWorld {
     static void Unsee(const Fighter& who, const Fighter& what) { who.eye->SendTriggerExit(*what.body); }
 
     template <class T>
-    int Count() {
-        return world.GetFilter<ecs::Inc<T>>().GetEntitiesCount();
-    }
-    template <class T>
     T& Only() {
         auto& f = world.GetFilter<ecs::Inc<T>>();
         EXPECT_EQ(f.GetEntitiesCount(), 1);
@@ -140,9 +117,6 @@ class AiWorld {
     }
 
     engine::Scene scene;
-    ecs::World world;
-    ecs::Systems systems;
-    SceneData* sceneData = nullptr;
 };
 
 }  // namespace client::testing
