@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "game/data/ecs_extension.h"
+#include "game/data/sounds.h"
 #include "game/views/character_view.h"
 
 namespace client {
@@ -29,6 +30,7 @@ void AnimatorMeleeAtackSystem::Hit(ecs::Entity attacker, const EyeArea& eye, con
         _sceneData->scene()->Instantiate(*fx, at->position(), glm::quat(1, 0, 0, 0));
     }
     target.Get<DamageCmd>().amount += attack.damage;
+    PlaySound(Sound::MeleeHit);  // a crowd's blows in one frame are merged by the mixer
 }
 
 }  // namespace client

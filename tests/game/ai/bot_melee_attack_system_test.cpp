@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "ai_world.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "game/ai/animator_melee_atack_system.h"
+#include "game/data/sounds.h"
 
 namespace {
 
@@ -155,7 +157,9 @@ TEST_F(MeleeTest, HitsOfOneFrameOnOneTargetAddUpInOneCommand) {
     second.entity.Get<BotMeleeAttack>().damage = 3;
     attacker.view->OnAnimatorMeleeAttack();
     second.view->OnAnimatorMeleeAttack();
+    engine::AudioCapture sounds;
     w.Frame(0.02f);
+    EXPECT_EQ(sounds.Count(static_cast<engine::SoundId>(Sound::MeleeHit)), 2) << "each blow is heard";
     ASSERT_TRUE(target.entity.Has<DamageCmd>());
     EXPECT_EQ(target.entity.Get<DamageCmd>().amount, 5);
     EXPECT_FALSE(target.entity.Get<DamageCmd>().ignoreEventForPlayerSuperBlow);
