@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "app/registration.h"
 #include "app/run.h"
 #include "engine/anim/controller_library.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
+#include "engine/scene/scene.h"
 #include "game/data/config_library.h"
+#include "game/startup/scene_builder.h"
 
 namespace app {
 
@@ -18,6 +22,39 @@ constexpr const char* kUsage =
     "Checks scene and template files (default: every one in the content folder) as the game loads\n"
     "them, and prints each problem with its file and place. Exit status: 0 no problems, 1 problems,\n"
     "2 a wrong flag.\n";
+// The scenes among the files asked for: every scene of the content when none are named.
+std::vector<std::string> ScenesToBuild(const engine::Content& content,
+                                       const std::vector<std::filesystem::path>& paths) {
+    if (paths.empty()) return content.SceneNames();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path scenes = fs::weakly_canonical(content.root() / "scenes", ec);
+    std::vector<std::string> names;
+    for (const fs::path& p : paths) {
+        const fs::path at = fs::weakly_canonical(p, ec);
+        if (at == scenes) return content.SceneNames();
+        if (at.parent_path() == scenes && at.extension() == ".json") names.push_back(at.stem().string());
+    }
+    return names;
+}
+
+// Builds each scene as the game loads it, so that what the game would refuse at load (its startup
+// checks) is reported here too. Problems already found are not repeated.
+void CheckScenesAsTheGameLoadsThem(engine::Content& content, const engine::BehaviourRegistry& registry,
+                                   const std::vector<std::string>& names, engine::LoadErrors& problems) {
+    std::set<std::string> seen;
+    for (const engine::LoadError& e : problems) seen.insert(e.ToString());
+    const auto build = client::GameSceneBuilder(content);
+    for (const std::string& name : names) {
+        engine::LoadErrors found;
+        engine::Scene scene(name, &registry);
+        build(name, scene, found);
+        scene.Teardown();
+        for (engine::LoadError& e : found)
+            if (seen.insert(e.ToString()).second) problems.push_back(std::move(e));
+    }
+}
+
 }  // namespace
 
 int RunValidateCommand(const std::vector<std::string>& args) {
@@ -48,6 +85,7 @@ int RunValidateCommand(const std::vector<std::string>& args) {
         return 1;
     }
     engine::LoadErrors problems = content.Validate(paths);
+    CheckScenesAsTheGameLoadsThem(content, registry, ScenesToBuild(content, paths), problems);
     for (const engine::LoadError& e : problems) std::printf("%s\n", e.ToString().c_str());
     if (!problems.empty()) {
         std::printf("%zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");

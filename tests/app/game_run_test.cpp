@@ -187,6 +187,19 @@ TEST_F(GameRun, ConfigurationFaultsAreRefusedAtSceneLoadNamingTheProblem) {
                  if (o.value("name", "") == "Level") o["behaviours"][0].erase("winScreen");
          },
          "sceneData.winScreen is not set"},
+        {"no super blow button", "templates/hud.json",
+         [](json& h) { h["behaviours"][2]["superBlowBtn"] = nullptr; }, "canvasView.superBlowBtn is not set"},
+        {"a super blow that needs no kill", "templates/hero.json",
+         [](json& h) { h["behaviours"][4]["pointsForSuperBlow"] = 0; },
+         "playerView.pointsForSuperBlow must be at least 1, is 0"},
+        {"three attack-fly points", "templates/hero.json",
+         [](json& h) {
+             for (json& c : h["children"])
+                 if (c.value("name", "") == "AttackFlyPoints")
+                     c["children"] = json::array({c["children"][0], c["children"][1], c["children"][2]});
+         },
+         "the hero's CharacterView.attackFlyPoints (Hero/AttackFlyPoints) has 3 children; the attack fly "
+         "throws from children 0 to 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,6 +209,9 @@ TEST_F(GameRun, ConfigurationFaultsAreRefusedAtSceneLoadNamingTheProblem) {
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("pass ended"), std::string::npos) << r.output;  // refused, not run
+        Result validate = RunGame("validate --content " + content);             // the same checks
+        EXPECT_EQ(validate.status, 1) << validate.output;
+        EXPECT_NE(validate.output.find(c.expected), std::string::npos) << validate.output;
     }
 }
 

@@ -51,9 +51,24 @@ void CheckCloneTemplate(StartupChecks& checks, const engine::Template& tmpl) {
         checks.Add(name + " does not set PlayerCloneView.botEye");
 }
 
+// The attack fly throws one projectile from each of the first five children.
+void CheckAttackFlyPoints(StartupChecks& checks, const CharacterView& hero) {
+    constexpr int kLaunchPoints = 5;
+    const engine::Transform* points = hero.attackFlyPoints;
+    if (!points) return checks.Add("the hero's CharacterView.attackFlyPoints is not set");
+    if (points->childCount() < kLaunchPoints)
+        checks.Add("the hero's CharacterView.attackFlyPoints (" + points->gameObject()->path() + ") has " +
+                   std::to_string(points->childCount()) +
+                   " children; the attack fly throws from children 0 to " +
+                   std::to_string(kLaunchPoints - 1));
+}
+
 void CheckHero(StartupChecks& checks, const PlayerView& hero) {
     const std::string at = " (on " + hero.gameObject()->path() + ")";
-    if (!hero.GetComponent<CharacterView>()) checks.Add("the hero has no CharacterView" + at);
+    if (const auto* character = hero.GetComponent<CharacterView>())
+        CheckAttackFlyPoints(checks, *character);
+    else
+        checks.Add("the hero has no CharacterView" + at);
     Require(checks, hero.animator, "playerView.animator");
     Require(checks, hero.eyeArea, "playerView.eyeArea");
     Require(checks, hero.fillStartPartilces, "playerView.fillStartPartilces");
@@ -62,6 +77,9 @@ void CheckHero(StartupChecks& checks, const PlayerView& hero) {
     if (hero.botsCloneMaxCount < 1)
         checks.Add("playerView.botsCloneMaxCount must be at least 1, is " +
                    std::to_string(hero.botsCloneMaxCount));
+    if (hero.pointsForSuperBlow < 1)
+        checks.Add("playerView.pointsForSuperBlow must be at least 1, is " +
+                   std::to_string(hero.pointsForSuperBlow));
     if (!hero.cloneSpawnPoints)
         checks.Add("playerView.cloneSpawnPoints is not set");
     else if (hero.cloneSpawnPoints->childCount() == 0)
@@ -117,6 +135,7 @@ void CheckSceneData(StartupChecks& checks, const SceneData* sceneData) {
 void CheckCanvas(StartupChecks& checks, const CanvasView* canvas, bool tutorial) {
     if (!canvas) return checks.Add("canvasView is not set");
     Require(checks, canvas->botClonePopup, "canvasView.botClonePopup");
+    Require(checks, canvas->superBlowBtn, "canvasView.superBlowBtn");
     if (!tutorial) return;
     // One page for each step of the tutorial.
     if (!canvas->tutorial1Popup)
