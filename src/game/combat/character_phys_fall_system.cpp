@@ -76,10 +76,10 @@ void CharacterPhysFallSystem::Begin(CharacterPhysFall& fall) {
         // A prop straight below or above gives no direction: the body keeps its facing.
         if (glm::dot(away, away) > 1e-12f) fall.transform->SetForward(away);
     }
-    // One physics step of this force throws the body up and back: about 2.7 and 1.6 m/s at the
-    // default strength of 400.
+    // An impulse on the 5 kg sphere: a strength of 8 throws the body up at about 2.7 m/s and back
+    // at 1.6 m/s. The code's default of 400 is far beyond that, so level scenes set their own.
     const glm::vec3 push = fall.transform->TransformDirection(kPush) * _sceneData->characterForceBackFall;
-    fall.rigidbody->AddForce(push, engine::ForceMode::Force);
+    fall.rigidbody->AddForce(push, engine::ForceMode::Impulse);
 }
 
 void CharacterPhysFallSystem::WaitLanded(CharacterPhysFall& fall) const {

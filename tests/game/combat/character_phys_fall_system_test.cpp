@@ -78,10 +78,11 @@ TEST(CharacterPhysFallSystem, TheBodyTurnsItsBackToTheNearestPropWithinSixMetres
         engine::GameObject* proxy = t.w.scene.Find("cfall");
         ASSERT_NE(proxy, nullptr);
         EXPECT_EQ(proxy->layer(), CharacterPhysFallSystem::kProxyLayer);
-        t.w.Frame(kDt);  // the push acts in the first physics step after it
+        t.w.Frame(kDt);  // the impulse acts in the first physics step after it
         const glm::vec3 v = proxy->GetComponent<engine::Rigidbody>()->velocity();
-        EXPECT_NEAR(v.y, 400 * 1.7f * kDt / 5 - 9.81f * kDt, 0.05f);  // up, less a step of gravity
-        EXPECT_NEAR(glm::dot(glm::vec3(v.x, 0, v.z), -c.facing), 400 * kDt / 5, 0.05f);  // and back
+        const float push = MovesWorld::kForceBackFall;
+        EXPECT_NEAR(v.y, push * 1.7f / 5 - 9.81f * kDt, 0.05f);                     // up, less gravity
+        EXPECT_NEAR(glm::dot(glm::vec3(v.x, 0, v.z), -c.facing), push / 5, 0.05f);  // and back
     }
 }
 

@@ -79,6 +79,7 @@ class MovesWorld {
 
         engine::GameObject* level = scene.CreateObject("Level");
         sceneData = level->AddComponent<SceneData>();
+        sceneData->characterForceBackFall = kForceBackFall;  // as a level scene sets it
         canvas = level->AddComponent<CanvasView>();
     }
     ~MovesWorld() {
@@ -175,6 +176,7 @@ class MovesWorld {
     ecs::World world;
     ecs::Systems systems;
     WorldStats stats;
+    static constexpr float kForceBackFall = 8;
     SceneData* sceneData = nullptr;
     CanvasView* canvas = nullptr;
 
