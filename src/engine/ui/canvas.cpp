@@ -124,13 +124,21 @@ Widget* Canvas::Find(std::string_view name) const {
     return hidden;
 }
 
-ClickResult Canvas::Click(std::string_view name) {
-    Widget* w = Find(name);
+ClickResult Canvas::Clickable(std::string_view name) const {
+    const Widget* w = Find(name);
     if (w == nullptr) return ClickResult::NotFound;
     if (!w->visible) return ClickResult::Hidden;
     if (!IsInteractive(*w)) return ClickResult::Disabled;
-    Emit(UiActionKind::Click, w, w->rect.Center());
     return ClickResult::Clicked;
+}
+
+ClickResult Canvas::Click(std::string_view name) {
+    const ClickResult r = Clickable(name);
+    if (r == ClickResult::Clicked) {
+        const Widget* w = Find(name);
+        Emit(UiActionKind::Click, w, w->rect.Center());
+    }
+    return r;
 }
 
 Canvas::PointerState& Canvas::StateFor(int id) {

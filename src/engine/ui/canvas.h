@@ -56,6 +56,8 @@ class Canvas {
     Widget* Find(std::string_view name) const;
     // A click from outside the pointer path (an input script): the same action a tap would make.
     ClickResult Click(std::string_view name);
+    // What Click would answer now, without clicking (Clicked: a tap would land).
+    ClickResult Clickable(std::string_view name) const;
 
   private:
     struct PointerState {

@@ -20,6 +20,21 @@ namespace {
 void PrepareAll() {
     for (ScreenCanvas* c : ScreenCanvas::Active()) c->Prepare(Input::screenSize());
 }
+
+// Asks the canvases about a widget, topmost first: the first that takes the click answers, else the
+// first that has the widget (hidden or disabled), else NotFound.
+template <class Ask>
+ClickResult AskCanvases(Ask ask) {
+    PrepareAll();
+    ClickResult result = ClickResult::NotFound;
+    const auto active = ScreenCanvas::Active();
+    for (auto it = active.rbegin(); it != active.rend(); ++it) {
+        const ClickResult r = ask((*it)->canvas());
+        if (r == ClickResult::Clicked) return r;
+        if (r != ClickResult::NotFound && result == ClickResult::NotFound) result = r;
+    }
+    return result;
+}
 }  // namespace
 
 void UiModule::Register(BehaviourRegistry& r) {
@@ -136,15 +151,11 @@ void UiModule::Route(const PointerEvent& e) {
 }
 
 ClickResult UiModule::Click(std::string_view name) {
-    PrepareAll();
-    ClickResult result = ClickResult::NotFound;
-    const auto active = ScreenCanvas::Active();
-    for (auto it = active.rbegin(); it != active.rend(); ++it) {
-        const ClickResult r = (*it)->canvas().Click(name);
-        if (r == ClickResult::Clicked) return r;
-        if (r != ClickResult::NotFound && result == ClickResult::NotFound) result = r;
-    }
-    return result;
+    return AskCanvases([name](Canvas& c) { return c.Click(name); });
+}
+
+ClickResult UiModule::Clickable(std::string_view name) {
+    return AskCanvases([name](Canvas& c) { return c.Clickable(name); });
 }
 
 Joystick* UiModule::FindJoystick() {

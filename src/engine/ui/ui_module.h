@@ -41,6 +41,8 @@ class UiModule {
 
     // A click on the named widget of the topmost canvas that has one, as a tap would make it.
     static ClickResult Click(std::string_view name);
+    // What Click would answer now, without clicking: Clicked when a tap on that widget would land.
+    static ClickResult Clickable(std::string_view name);
     // The first joystick on screen (input scripts hold it), or null.
     static Joystick* FindJoystick();
     // Every enabled canvas's draw list, lowest sort order first.

@@ -155,9 +155,13 @@ TEST_F(Hud, ScriptedClickResultsTable) {
     const Case cases[] = {{"super_blow", ClickResult::Clicked},
                           {"locked", ClickResult::Disabled},
                           {"nothing.here", ClickResult::NotFound}};
+    // Asking first answers as the click will, and clicks nothing.
+    for (const Case& c : cases) EXPECT_EQ(canvas.Clickable(c.name), c.result) << c.name;
+    EXPECT_EQ(rec.Take(), Strings{});
     for (const Case& c : cases) EXPECT_EQ(canvas.Click(c.name), c.result) << c.name;
     panel.active = false;
     canvas.Layout({1000, 500});
+    EXPECT_EQ(canvas.Clickable("super_blow"), ClickResult::Hidden);
     EXPECT_EQ(canvas.Click("super_blow"), ClickResult::Hidden);
     EXPECT_EQ(rec.Take(), (Strings{"click:super_blow"}));
 }

@@ -110,6 +110,7 @@ TEST_F(SceneHud, ScriptClicksReportMissingHiddenAndDisabledWidgets) {
     next->GetComponent<Button>()->interactable = false;
     EXPECT_EQ(UiModule::Click("win.next"), ClickResult::Disabled);
     next->GetComponent<Button>()->interactable = true;
+    EXPECT_EQ(UiModule::Clickable("win.next"), ClickResult::Clicked);
     EXPECT_EQ(UiModule::Click("win.next"), ClickResult::Clicked);
     EXPECT_EQ(sink->log, (std::vector<std::string>{"click:win.next"}));
     scene.Destroy(next);  // gone at the end of the frame: a later click finds nothing
