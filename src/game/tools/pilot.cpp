@@ -1,0 +1,238 @@
+#include "game/tools/pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+namespace client {
+namespace {
+
+constexpr float kSidestepAngle = 1.2f;  // radians, about 70 degrees
+
+float Distance(glm::vec2 a, glm::vec2 b) {
+    return glm::length(a - b);
+}
+
+glm::vec2 Unit(glm::vec2 v, glm::vec2 fallback) {
+    const float l = glm::length(v);
+    return l > 1e-4f ? v / l : fallback;
+}
+
+glm::vec2 Rotate(glm::vec2 v, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+const PilotEnemy* Nearest(const std::vector<PilotEnemy>& enemies, glm::vec2 from) {
+    const PilotEnemy* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const PilotEnemy& e : enemies)
+        if (const float d = Distance(e.position, from); d < bestDistance) {
+            best = &e;
+            bestDistance = d;
+        }
+    return best;
+}
+
+// How far inside its sight an enemy that still fights has the hero (negative: outside); the one
+// that sees him deepest, or null when none fights.
+const PilotEnemy* DeepestThreat(const PilotSituation& s, float* depth) {
+    const PilotEnemy* best = nullptr;
+    *depth = -std::numeric_limits<float>::max();
+    for (const PilotEnemy& e : s.enemies) {
+        if (e.waitsForFinish) continue;
+        if (const float d = e.sight - Distance(e.position, s.hero); d > *depth) {
+            best = &e;
+            *depth = d;
+        }
+    }
+    return best;
+}
+
+// The closest any enemy is to the hero or to one of his clones.
+float ClosestToArmy(const PilotSituation& s) {
+    float closest = std::numeric_limits<float>::max();
+    for (const PilotEnemy& e : s.enemies) {
+        closest = std::min(closest, Distance(e.position, s.hero));
+        for (glm::vec2 c : s.clones) closest = std::min(closest, Distance(e.position, c));
+    }
+    return closest;
+}
+
+PilotInput Hold(glm::vec2 dir) {
+    PilotInput in;
+    in.joystick = dir;
+    return in;
+}
+
+}  // namespace
+
+PilotInput Pilot::Decide(const PilotSituation& s, float dt) {
+    ranThisFrame_ = false;
+    PilotInput in = DecideFrame(s, dt);
+    if (!ranThisFrame_) {
+        headwayFrom_ = s.hero;
+        headwayTime_ = 0.0f;
+    }
+    // Decided on the ground; the hand pushes the stick as the screen shows the ground.
+    if (in.joystick)
+        in.joystick = glm::vec2(glm::dot(*in.joystick, s.stickRight), glm::dot(*in.joystick, s.stickUp));
+    return in;
+}
+
+PilotInput Pilot::DecideFrame(const PilotSituation& s, float dt) {
+    if (s.nextShown || s.retryShown) {
+        PilotInput in;
+        if (!screenTapped_) in.click = s.nextShown ? "win.next" : "fail.try_again";
+        screenTapped_ = true;
+        mode_ = Mode::Gather;
+        return in;
+    }
+    screenTapped_ = false;
+    if (!s.levelInPlay || s.enemies.empty()) {
+        mode_ = Mode::Gather;
+        letThrough_ = 0;
+        return {};
+    }
+    // The blow and the fly take no steering; a light touch gathers the next army meanwhile.
+    if (s.heroState == Player::State::SuperBlow || s.heroState == Player::State::AttackFly) {
+        mode_ = Mode::Gather;
+        return Hold(lastHeld_ * tuning_.touch);
+    }
+    if (letThrough_ > 0) {
+        --letThrough_;
+        return LetThrough(s);
+    }
+    if (s.finishOffered) {
+        PilotInput in = LetThrough(s);
+        in.pressAttackFlyKey = s.heroState == Player::State::Idle;
+        return in;
+    }
+    if (s.superBlowReady && WorthABlow(s)) {
+        PilotInput in = LetThrough(s);
+        in.click = "super_blow";
+        // The tap reaches the hero's control in the next pass.
+        letThrough_ = 2;
+        return in;
+    }
+    return Steer(s, dt);
+}
+
+// The hands that let a request of this pass (an attack fly, a super blow) through the hero's control:
+// running goes on running, standing stands with the control touched (so that he does not turn to
+// shooting instead), shooting goes on with the control let go.
+PilotInput Pilot::LetThrough(const PilotSituation& s) const {
+    switch (s.heroState) {
+        case Player::State::Move:
+            return Hold(lastHeld_);
+        case Player::State::Idle:
+            return Hold(lastHeld_ * tuning_.touch);
+        default:
+            return {};
+    }
+}
+
+bool Pilot::WorthABlow(const PilotSituation& s) const {
+    int near = 0;
+    for (const PilotEnemy& e : s.enemies)
+        if (!e.waitsForFinish && Distance(e.position, s.hero) <= s.superBlowRadius) ++near;
+    // The blow takes the army with it: worth it on a crowd, or when there is little army to lose.
+    return near >= tuning_.blowCrowd || (near > 0 && s.clones.size() <= 1);
+}
+
+int Pilot::ArmyWanted(const PilotSituation& s, const PilotEnemy& target) const {
+    if (target.waitsForFinish) return 0;
+    int wanted = tuning_.baseClones;
+    for (const PilotEnemy& e : s.enemies)
+        if (!e.waitsForFinish && Distance(e.position, target.position) <= tuning_.groupRadius)
+            wanted += e.needsFinish ? tuning_.clonesPerBrute : tuning_.clonesPerEnemy;
+    return std::min(wanted, s.cloneCap);
+}
+
+PilotInput Pilot::Steer(const PilotSituation& s, float dt) {
+    const PilotEnemy& target = *Nearest(s.enemies, s.hero);
+    float depth = 0.0f;
+    const PilotEnemy* threat = DeepestThreat(s, &depth);
+    switch (mode_) {
+        case Mode::Fight:
+            if (s.clones.empty() && threat && depth > 0.0f && s.heroHealth < s.heroMaxHealth) {
+                mode_ = Mode::Retreat;
+                break;
+            }
+            calm_ = ClosestToArmy(s) > tuning_.fightRadius ? calm_ + dt : 0.0f;
+            stall_ = s.enemies.size() < enemiesLeft_ ? 0.0f : stall_ + dt;
+            enemiesLeft_ = s.enemies.size();
+            // Nothing close, or enemies near that nobody fights: move on or close in.
+            if (calm_ > tuning_.fightCalm || stall_ > tuning_.fightStall) mode_ = Mode::Gather;
+            return {};
+        case Mode::Retreat:
+            if (!threat || depth < -tuning_.standOff) mode_ = Mode::Gather;
+            break;
+        case Mode::Gather:
+            break;
+    }
+    if (mode_ == Mode::Retreat)
+        return Run(s, AvoidShooters(s, target, Unit(s.hero - threat->position, lastHeld_)), dt);
+    return Gather(s, target, dt);
+}
+
+PilotInput Pilot::Gather(const PilotSituation& s, const PilotEnemy& target, float dt) {
+    const float toTarget = Distance(s.hero, target.position);
+    const glm::vec2 forward = Unit(target.position - s.hero, lastHeld_);
+    if (static_cast<int>(s.clones.size()) >= ArmyWanted(s, target)) {
+        if (toTarget <= s.heroSight - tuning_.engageMargin) {
+            mode_ = Mode::Fight;
+            calm_ = stall_ = 0.0f;
+            enemiesLeft_ = s.enemies.size();
+            return {};
+        }
+        return Run(s, AvoidShooters(s, target, forward), dt);
+    }
+    // Too few yet: keep out of sight of the enemies and let the army grow.
+    float depth = 0.0f;
+    const PilotEnemy* threat = DeepestThreat(s, &depth);
+    if (threat && depth > -0.5f * tuning_.standOff)
+        return Run(s, AvoidShooters(s, target, Unit(s.hero - threat->position, -forward)), dt);
+    if (threat && depth > -1.5f * tuning_.standOff) {
+        lastHeld_ = forward;
+        return Hold(forward * tuning_.touch);
+    }
+    return Run(s, AvoidShooters(s, target, forward), dt);
+}
+
+// Shooters the hero is not going for push his way aside while he is in their sight and the army
+// is too small for them.
+glm::vec2 Pilot::AvoidShooters(const PilotSituation& s, const PilotEnemy& target, glm::vec2 dir) const {
+    glm::vec2 v = dir;
+    for (const PilotEnemy& e : s.enemies) {
+        if (!e.ranged || e.waitsForFinish || &e == &target) continue;
+        if (static_cast<int>(s.clones.size()) >= ArmyWanted(s, e)) continue;
+        const float reach = e.sight + tuning_.standOff;
+        const float d = Distance(s.hero, e.position);
+        if (d < reach) v += Unit(s.hero - e.position, dir) * (1.5f * (reach - d) / reach);
+    }
+    return Unit(v, dir);
+}
+
+// Runs along `dir`; when the hero makes little headway (a rock, a wall) he steps aside for a moment,
+// to the other side each time.
+PilotInput Pilot::Run(const PilotSituation& s, glm::vec2 dir, float dt) {
+    ranThisFrame_ = true;
+    if (sidestep_ > 0.0f) {
+        sidestep_ -= dt;
+        dir = Rotate(dir, sidestepSign_ * kSidestepAngle);
+    } else if ((headwayTime_ += dt) >= tuning_.stuckTime) {
+        if (Distance(s.hero, headwayFrom_) < tuning_.stuckDistance) {
+            sidestep_ = tuning_.sidestepTime;
+            sidestepSign_ = -sidestepSign_;
+        }
+        headwayTime_ = 0.0f;
+        headwayFrom_ = s.hero;
+    }
+    lastHeld_ = dir;
+    return Hold(dir);
+}
+
+}  // namespace client
