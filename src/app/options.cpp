@@ -47,6 +47,11 @@ const Flag kFlags[] = {
          o.headless = true;
          return true;
      }},
+    {"--autoplay", "", "the game plays itself, as a player would (see Autoplay below)",
+     [](Options& o, std::string_view, std::string&) {
+         o.autoplay = true;
+         return true;
+     }},
     {"--mute", "", "play without sound (headless runs are always silent)",
      [](Options& o, std::string_view, std::string&) {
          o.mute = true;
@@ -229,6 +234,11 @@ std::string Usage() {
     s += R"(
 Keys (window): drag in the lower part of the screen, or hold WASD / the arrow keys, to steer the
 hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape quits.
+
+Autoplay (--autoplay): the game plays itself through the joystick, the HUD buttons and key O; in the
+window it is a demo. A run without a window, without --frames and without --input autoplays by
+itself: on a fixed step of 0.02 s (unless --dt) it plays the tutorial and a pass through the levels,
+or 15 minutes of game time if that comes first, printing a line per level and a summary.
 
 Input scripts (--input FILE) are JSON: {"events": [EVENT, ...]}. Each event has a time, either
 "frame": N (frames from the start, the first is 0) or "at": SECONDS (unscaled time since the start),

@@ -18,8 +18,9 @@ struct Options {
     int frames = -1;  // stop after this many frames; -1 runs until quit
     std::string inputFile;
     bool headless = false;
-    bool mute = false;  // no sound (headless runs are always silent)
-    std::string scene;  // start here instead of the project's first scene
+    bool autoplay = false;  // the pilot plays (app/autoplay.h)
+    bool mute = false;      // no sound (headless runs are always silent)
+    std::string scene;      // start here instead of the project's first scene
     bool help = false;
     bool version = false;
     int width = 1280, height = 720;  // --size WxH, the window's size

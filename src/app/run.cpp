@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/autoplay.h"
 #include "app/registration.h"
 #include "app/run_outputs.h"
 #include "engine/anim/anim_module.h"
@@ -183,14 +184,19 @@ int Run(const Options& options) {
         std::fprintf(stderr, "echo-army: %s\n", error.c_str());
         return 2;
     }
+    const AutoplayPlan plan = PlanAutoplay(options, graphics->headless());
+    std::optional<Autoplay> autoplay;
+    if (plan.on) autoplay.emplace(plan).Attach(loop, scenes, outputs.levels());
+    const std::optional<float> fixedDt = options.dt ? options.dt : plan.dt;
     if (!scenes.LoadNow(first)) return 1;
     engine::Clock clock;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        float dt = options.dt ? *options.dt : static_cast<float>(clock.Lap());
+        float dt = fixedDt ? *fixedDt : static_cast<float>(clock.Lap());
         loop.RunFrame(dt);
         if (stats) stats->SetDrawCalls(graphics->drawCallsLastFrame());
         if (loop.quitRequested()) break;
     }
+    if (autoplay) autoplay->Finish();
     std::string reportError;
     const bool reported = outputs.Finish(scenes, reportError);
     if (!reported) std::fprintf(stderr, "echo-army: %s\n", reportError.c_str());

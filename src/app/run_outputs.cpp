@@ -17,9 +17,8 @@ bool RunOutputs::Open(const Options& options, engine::FrameLoop& loop, engine::S
     reportPath_ = options.report;
     loop.Add(engine::Phase::EndOfFrame, "frame count", [this] { ++frames_; });
     // Before the scene manager's end of frame, like the trace, to see the level that ran.
-    if (!reportPath_.empty())
-        loop.Add(engine::Phase::EndOfFrame, "levels",
-                 [this, &scenes] { levels_.Sample(scenes.scene(), engine::Time::deltaTime()); });
+    loop.Add(engine::Phase::EndOfFrame, "levels",
+             [this, &scenes] { levels_.Sample(scenes.scene(), engine::Time::deltaTime()); });
     if (options.trace.empty()) return true;
     trace_ = std::make_unique<client::RunTrace>();
     if (!trace_->Open(options.trace)) {

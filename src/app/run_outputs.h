@@ -20,6 +20,8 @@ class RunOutputs {
               std::string& error);
     // Writes the report of the scene running now; false with a message when it cannot.
     bool Finish(const engine::SceneManager& scenes, std::string& error);
+    // The level scenes played so far, looked at after every frame.
+    const client::RunLevels& levels() const { return levels_; }
 
   private:
     std::string reportPath_;

@@ -1,0 +1,116 @@
+#include "app/autoplay.h"
+
+#include <cstdio>
+
+#include "engine/core/input.h"
+#include "engine/core/time.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/ui_module.h"
+#include "game/tools/pilot_situation.h"
+
+namespace app {
+namespace {
+
+constexpr float kHeadlessStep = 0.02f;
+constexpr double kHeadlessMinutes = 15;
+
+bool Shows(const char* widget) {
+    return engine::UiModule::Clickable(widget) == engine::ClickResult::Clicked;
+}
+
+// The hands: the same calls an input script makes, and a key press as the platform makes one.
+void Apply(const client::PilotInput& in) {
+    if (engine::Joystick* joystick = engine::UiModule::FindJoystick()) {
+        if (in.joystick)
+            joystick->Hold(*in.joystick);
+        else
+            joystick->ReleaseHold();
+    }
+    if (!in.click.empty()) engine::UiModule::Click(in.click);
+    if (in.pressAttackFlyKey) {
+        engine::Input::PressKey(engine::Key::O);
+        engine::Input::ReleaseKey(engine::Key::O);
+    }
+}
+
+void PrintLevel(const client::LevelRecord& r) {
+    std::printf("level %s: %s, %.1f s, clones at most %d, enemies left %d\n", r.scene.c_str(),
+                r.result.c_str(), r.time, r.clonesMax, r.enemiesLeft);
+}
+
+}  // namespace
+
+AutoplayPlan PlanAutoplay(const Options& options, bool headless) {
+    AutoplayPlan plan;
+    const bool unattended = headless && options.frames < 0 && options.inputFile.empty();
+    plan.on = options.autoplay || unattended;
+    if (!plan.on) return plan;
+    if (headless && !options.dt) plan.dt = kHeadlessStep;
+    plan.stopsItself = headless && options.frames < 0;
+    if (plan.stopsItself) plan.gameSecondsLimit = kHeadlessMinutes * 60;
+    return plan;
+}
+
+void Autoplay::Attach(engine::FrameLoop& loop, const engine::SceneManager& scenes,
+                      const client::RunLevels& levels) {
+    loop_ = &loop;
+    scenes_ = &scenes;
+    levels_ = &levels;
+    // Where an input script plays: before the UI reads the frame's input (UiModule::kInputOrder).
+    loop.Add(
+        engine::Phase::Input, "autoplay", [this] { PlayFrame(); }, -100);
+    // After the run's outputs have looked at the level of this frame.
+    loop.Add(engine::Phase::EndOfFrame, "autoplay levels", [this] {
+        ++frames_;
+        PrintFinishedLevels(false);
+        if (ReachedGoal()) loop_->RequestQuit();
+    });
+    clock_ = engine::Clock();
+}
+
+void Autoplay::PlayFrame() {
+    client::PilotSituation s = client::ReadPilotSituation(scenes_->scene());
+    if (s.levelScenes > 0) levelScenes_ = s.levelScenes;
+    s.superBlowReady = Shows("super_blow");
+    s.nextShown = Shows("win.next");
+    s.retryShown = Shows("fail.try_again");
+    const client::PilotInput in = pilot_.Decide(s, engine::Time::deltaTime());
+    if (in.click == "win.next") ++nextTaps_;
+    Apply(in);
+}
+
+// A level's line is printed once the next one has begun (or at the end of the run).
+void Autoplay::PrintFinishedLevels(bool all) {
+    const auto& records = levels_->levels();
+    while (printed_ < records.size() && (all || printed_ + 1 < records.size()))
+        PrintLevel(records[printed_++]);
+    std::fflush(stdout);
+}
+
+// The tutorial and a pass through the levels won, each with its "win.next" tapped so that the save
+// holds the progress; or the time is up.
+bool Autoplay::ReachedGoal() const {
+    if (!plan_.stopsItself) return false;
+    if (levelScenes_ > 0 && nextTaps_ >= levelScenes_ + 1) return true;
+    return plan_.gameSecondsLimit > 0 && engine::Time::time() >= plan_.gameSecondsLimit;
+}
+
+void Autoplay::Finish() {
+    wallSeconds_ = clock_.Lap();
+    PrintFinishedLevels(true);
+    int won = 0, failed = 0;
+    for (const client::LevelRecord& r : levels_->levels()) {
+        won += r.result == "won";
+        failed += r.result == "failed";
+    }
+    const double game = engine::Time::time();
+    const double wall = wallSeconds_ > 0 ? wallSeconds_ : 1e-9;
+    std::printf(
+        "autoplay: %zu levels played, %d won, %d failed, in %.1f s of game time; %lld frames in %.1f s "
+        "(%.0f frames/s, %.1fx real time)\n",
+        levels_->levels().size(), won, failed, game, frames_, wallSeconds_,
+        static_cast<double>(frames_) / wall, game / wall);
+    std::fflush(stdout);
+}
+
+}  // namespace app
