@@ -194,17 +194,65 @@ std::optional<glm::vec3> NavMesh::Nearest(const glm::vec3& point, const glm::vec
     return glm::vec3(nearest[0], nearest[1], nearest[2]);
 }
 
-bool NavMesh::Reachable(const glm::vec3& from, const glm::vec3& to, const glm::vec3& extents) const {
-    dtPolyRef a = 0, b = 0;
-    float pa[3], pb[3];
-    const Impl& m = *impl_;
-    m.query->findNearestPoly(&from.x, &extents.x, &m.filter, &a, pa);
-    m.query->findNearestPoly(&to.x, &extents.x, &m.filter, &b, pb);
-    if (!a || !b) return false;
-    dtPolyRef path[256];
+namespace {
+
+// The polygons from the mesh point nearest `from` towards the one nearest `to`; n is 0 when either
+// point is off the mesh. A target out of reach ends the path at the polygon closest to it.
+struct PolyPath {
+    static constexpr int kMax = 256;
+    dtPolyRef polys[kMax];
     int n = 0;
-    if (dtStatusFailed(m.query->findPath(a, b, pa, pb, &m.filter, path, &n, 256)) || n == 0) return false;
-    return path[n - 1] == b;
+    dtPolyRef target = 0;
+    glm::vec3 start{0.0f}, end{0.0f};
+};
+
+void FindPolyPath(const NavMesh::Impl& m, const glm::vec3& from, const glm::vec3& to,
+                  const glm::vec3& extents, PolyPath& out) {
+    dtPolyRef a = 0;
+    m.query->findNearestPoly(&from.x, &extents.x, &m.filter, &a, &out.start.x);
+    m.query->findNearestPoly(&to.x, &extents.x, &m.filter, &out.target, &out.end.x);
+    if (!a || !out.target) return;
+    if (dtStatusFailed(m.query->findPath(a, out.target, &out.start.x, &out.end.x, &m.filter, out.polys,
+                                         &out.n, PolyPath::kMax)))
+        out.n = 0;
+}
+
+}  // namespace
+
+bool NavMesh::Reachable(const glm::vec3& from, const glm::vec3& to, const glm::vec3& extents) const {
+    PolyPath p;
+    FindPolyPath(*impl_, from, to, extents, p);
+    return p.n > 0 && p.polys[p.n - 1] == p.target;
+}
+
+std::vector<glm::vec3> NavMesh::Path(const glm::vec3& from, const glm::vec3& to,
+                                     const glm::vec3& extents) const {
+    const Impl& m = *impl_;
+    PolyPath p;
+    FindPolyPath(m, from, to, extents, p);
+    if (p.n == 0) return {};
+    // A* over the polygons' centres can bend round a wide polygon: a clear line goes straight.
+    float hit = 0.0f;
+    float normal[3];
+    dtPolyRef rayPolys[PolyPath::kMax];
+    int rayCount = 0;
+    if (dtStatusSucceed(m.query->raycast(p.polys[0], &p.start.x, &p.end.x, &m.filter, &hit, normal, rayPolys,
+                                         &rayCount, PolyPath::kMax)) &&
+        hit > 1.0f && p.polys[p.n - 1] == p.target)
+        return {p.start, p.end};
+    glm::vec3 end = p.end;
+    if (p.polys[p.n - 1] != p.target)
+        m.query->closestPointOnPoly(p.polys[p.n - 1], &p.end.x, &end.x, nullptr);
+    constexpr int kMaxCorners = 32;
+    float corners[kMaxCorners * 3];
+    int count = 0;
+    if (dtStatusFailed(m.query->findStraightPath(&p.start.x, &end.x, p.polys, p.n, corners, nullptr, nullptr,
+                                                 &count, kMaxCorners)))
+        return {};
+    std::vector<glm::vec3> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) out.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+    return out;
 }
 
 void NavMesh::DebugTriangles(std::vector<glm::vec3>& out) const {

@@ -49,6 +49,10 @@ class NavMesh {
     std::optional<glm::vec3> Nearest(const glm::vec3& point, const glm::vec3& extents) const;
     // Whether a path joins the two points (both must be on the mesh within `extents`).
     bool Reachable(const glm::vec3& from, const glm::vec3& to, const glm::vec3& extents) const;
+    // The corners of the shortest way on the mesh from `from` to `to`, both ends included; a `to`
+    // out of reach gives the way to the reachable point closest to it; empty when `from` or `to` is
+    // off the mesh (beyond `extents`).
+    std::vector<glm::vec3> Path(const glm::vec3& from, const glm::vec3& to, const glm::vec3& extents) const;
 
     // Triangles of the mesh surface, three points each, for debug drawing.
     void DebugTriangles(std::vector<glm::vec3>& out) const;

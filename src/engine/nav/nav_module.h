@@ -45,6 +45,8 @@ class NavModule {
     // The crowd on the current mesh (built now if it is due); nullptr when the scene has none.
     NavCrowd* crowd();
     const NavMesh* mesh();
+    // The mesh as it is, never built on the spot: tools that only look must not move the build.
+    const NavMesh* builtMesh() const { return dirty_ ? nullptr : mesh_.get(); }
     // The mesh surface (three points a triangle) and the agents' path segments (two points each).
     void DebugGeometry(std::vector<glm::vec3>& triangles, std::vector<glm::vec3>& lines);
 

@@ -161,6 +161,24 @@ TEST_F(NavTest, DebugViewHasTheSurfaceAndTheWalkedPaths) {
     EXPECT_GE(lines.size(), 4u) << "around the block: at least two segments";
 }
 
+TEST_F(NavTest, PathGoesAroundTheBlockCornerByCornerAndIsEmptyOffTheMesh) {
+    const glm::vec3 extents{1, 2, 1};
+    const std::vector<glm::vec3> way = mesh->Path({0, 0, -6}, {0, 0, 6}, extents);
+    ASSERT_GE(way.size(), 3u);  // the ends and at least one corner of the block between
+    EXPECT_NEAR(way.front().z, -6.0f, 0.3f);
+    EXPECT_NEAR(way.back().z, 6.0f, 0.3f);
+    for (std::size_t i = 1; i < way.size(); ++i) {
+        const glm::vec3 mid = (way[i - 1] + way[i]) * 0.5f;
+        EXPECT_FALSE(InsideBlock(mid)) << i;
+    }
+    // In the open the way is the straight line.
+    const std::vector<glm::vec3> open = mesh->Path({-6, 0, -6}, {6, 0, -6}, extents);
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_NEAR(open[1].x, 6.0f, 0.3f);
+    EXPECT_TRUE(mesh->Path({0, 0, -30}, {0, 0, 6}, extents).empty());
+    EXPECT_TRUE(mesh->Path({0, 0, -6}, {0, 0, 30}, extents).empty());
+}
+
 TEST(NavBuild, GeometryWithoutAWalkableSurfaceFailsWithAReason) {
     LogCapture log;
     std::string error;
