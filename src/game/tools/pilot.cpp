@@ -85,7 +85,11 @@ PilotInput Pilot::Decide(const PilotSituation& s, float dt) {
 PilotInput Pilot::DecideFrame(const PilotSituation& s, float dt) {
     if (s.nextShown || s.retryShown) {
         PilotInput in;
-        if (!screenTapped_) in.click = s.nextShown ? "win.next" : "fail.try_again";
+        if (!screenTapped_) {
+            in.click = s.nextShown ? "win.next" : "fail.try_again";
+            // A player who lost goes in with a bigger army next time.
+            retries_ = s.nextShown ? 0 : retries_ + 1;
+        }
         screenTapped_ = true;
         mode_ = Mode::Gather;
         return in;
@@ -144,11 +148,19 @@ bool Pilot::WorthABlow(const PilotSituation& s) const {
 
 int Pilot::ArmyWanted(const PilotSituation& s, const PilotEnemy& target) const {
     if (target.waitsForFinish) return 0;
-    int wanted = tuning_.baseClones;
-    for (const PilotEnemy& e : s.enemies)
-        if (!e.waitsForFinish && Distance(e.position, target.position) <= tuning_.groupRadius)
-            wanted += e.needsFinish ? tuning_.clonesPerBrute : tuning_.clonesPerEnemy;
-    return std::min(wanted, s.cloneCap);
+    float wanted = static_cast<float>(tuning_.baseClones);
+    for (const PilotEnemy& e : s.enemies) {
+        if (e.waitsForFinish || Distance(e.position, target.position) > tuning_.groupRadius) continue;
+        wanted += static_cast<float>(e.needsFinish ? tuning_.clonesPerBrute
+                                     : e.ranged    ? tuning_.clonesPerShooter
+                                                   : tuning_.clonesPerEnemy);
+    }
+    // A hurt hero can take fewer hits: he brings more army. One who lost here brings more again.
+    if (s.heroMaxHealth > 0)
+        wanted *=
+            1.0f + static_cast<float>(s.heroMaxHealth - s.heroHealth) / static_cast<float>(s.heroMaxHealth);
+    wanted *= static_cast<float>(1 + retries_);
+    return std::min(static_cast<int>(std::ceil(wanted)), s.cloneCap);
 }
 
 PilotInput Pilot::Steer(const PilotSituation& s, float dt) {
@@ -181,6 +193,7 @@ PilotInput Pilot::Steer(const PilotSituation& s, float dt) {
 PilotInput Pilot::Gather(const PilotSituation& s, const PilotEnemy& target, float dt) {
     const float toTarget = Distance(s.hero, target.position);
     const glm::vec2 forward = Unit(target.position - s.hero, lastHeld_);
+    const glm::vec2 way = WayTo(s, target.position);
     if (static_cast<int>(s.clones.size()) >= ArmyWanted(s, target)) {
         if (toTarget <= s.heroSight - tuning_.engageMargin) {
             mode_ = Mode::Fight;
@@ -188,7 +201,7 @@ PilotInput Pilot::Gather(const PilotSituation& s, const PilotEnemy& target, floa
             enemiesLeft_ = s.enemies.size();
             return {};
         }
-        return Run(s, AvoidShooters(s, target, forward), dt);
+        return Run(s, AvoidShooters(s, target, way), dt);
     }
     // Too few yet: keep out of sight of the enemies and let the army grow.
     float depth = 0.0f;
@@ -199,7 +212,14 @@ PilotInput Pilot::Gather(const PilotSituation& s, const PilotEnemy& target, floa
         lastHeld_ = forward;
         return Hold(forward * tuning_.touch);
     }
-    return Run(s, AvoidShooters(s, target, forward), dt);
+    return Run(s, AvoidShooters(s, target, way), dt);
+}
+
+// On foot around what stands between, when the level can tell the way; else straight.
+glm::vec2 Pilot::WayTo(const PilotSituation& s, glm::vec2 point) const {
+    const glm::vec2 straight = Unit(point - s.hero, lastHeld_);
+    if (!s.wayTo) return straight;
+    return s.wayTo(point).value_or(straight);
 }
 
 // Shooters the hero is not going for push his way aside while he is in their sight and the army

@@ -26,7 +26,7 @@ struct PilotInput {
 struct PilotTuning {
     float touch = 0.15f;         // a hold too small to run: the hero stands and gathers
     float standOff = 2.0f;       // metres kept outside an enemy's sight while the army grows
-    float engageMargin = 2.0f;   // lets go this far inside the hero's sight of the target
+    float engageMargin = 0.0f;   // lets go this far inside the hero's sight of the target
     float groupRadius = 7.0f;    // enemies this close to the target fight beside it
     float fightRadius = 6.5f;    // the fight goes on while an enemy is this close to the army
     float fightCalm = 0.6f;      // seconds with nothing close before the army moves on
@@ -34,8 +34,9 @@ struct PilotTuning {
     float stuckTime = 1.0f;      // seconds of running with little headway ...
     float stuckDistance = 0.6f;  // ... less than this, and the pilot steps aside
     float sidestepTime = 0.8f;
-    int clonesPerEnemy = 2;
-    int clonesPerBrute = 4;
+    int clonesPerEnemy = 3;
+    int clonesPerShooter = 5;
+    int clonesPerBrute = 8;
     int baseClones = 2;
     int blowCrowd = 3;  // enemies in the blow's radius that make it worth it at once
 };
@@ -55,6 +56,7 @@ class Pilot {
     PilotInput LetThrough(const PilotSituation& s) const;
     PilotInput Steer(const PilotSituation& s, float dt);
     PilotInput Gather(const PilotSituation& s, const PilotEnemy& target, float dt);
+    glm::vec2 WayTo(const PilotSituation& s, glm::vec2 point) const;
     glm::vec2 AvoidShooters(const PilotSituation& s, const PilotEnemy& target, glm::vec2 dir) const;
     PilotInput Run(const PilotSituation& s, glm::vec2 dir, float dt);
     bool WorthABlow(const PilotSituation& s) const;
@@ -66,6 +68,7 @@ class Pilot {
     float stall_ = 0.0f;  // seconds the fight has gone without a kill
     std::size_t enemiesLeft_ = 0;
     bool screenTapped_ = false;  // one tap per end screen: two "win.next" would skip a level
+    int retries_ = 0;            // times in a row the level now played was lost
     int letThrough_ = 0;         // frames to keep still for a tapped super blow to be taken
     glm::vec2 lastHeld_{0.0f, 1.0f};
     glm::vec2 headwayFrom_{0.0f};

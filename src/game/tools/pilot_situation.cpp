@@ -1,6 +1,10 @@
 #include "game/tools/pilot_situation.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/camera/virtual_camera.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_module.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
@@ -26,6 +30,26 @@ float Sight(const BotEyeAreaView* eye) {
     return sphere ? sphere->radius : 0.0f;
 }
 
+// Half the size of the box in which a point finds the mesh below or around it.
+constexpr glm::vec3 kMeshReach{2.0f, 4.0f, 2.0f};
+// A corner this close is where the hero stands: the way goes on from the next.
+constexpr float kReached = 0.3f;
+
+// Ways on the navigation mesh, when the scene's is built (asking never builds one early).
+void ReadWays(const engine::Transform* hero, PilotSituation& s) {
+    const engine::NavModule* nav = engine::NavModule::Current();
+    const engine::NavMesh* mesh = nav ? nav->builtMesh() : nullptr;
+    if (!mesh || !hero) return;
+    const glm::vec3 from = hero->position();
+    s.wayTo = [mesh, from](glm::vec2 to) -> std::optional<glm::vec2> {
+        for (const glm::vec3& corner : mesh->Path(from, {to.x, from.y, to.y}, kMeshReach)) {
+            const glm::vec2 step{corner.x - from.x, corner.z - from.z};
+            if (const float l = glm::length(step); l > kReached) return step / l;
+        }
+        return std::nullopt;
+    };
+}
+
 void ReadHero(ecs::World& world, PilotSituation& s) {
     auto& heroes = world.GetFilter<ecs::Inc<Player, Character>, ecs::Exc<DieFlag>>();
     if (heroes.IsEmpty()) return;
@@ -35,6 +59,7 @@ void ReadHero(ecs::World& world, PilotSituation& s) {
     s.hero = Ground(hero.transform);
     s.heroHealth = hero.health;
     s.heroMaxHealth = hero.maxHealth;
+    ReadWays(hero.transform, s);
     if (hero.view) s.superBlowRadius = hero.view->superBlowRadius;
     if (player.view) {
         s.heroSight = Sight(player.view->eyeArea);

@@ -2,6 +2,8 @@
 // What the autoplay pilot knows of a level: the fighters on the ground plane (x, z) and a few flags,
 // read from the running level's world. The pilot only looks; it plays through input (see pilot.h).
 // The HUD fields are the app's to fill, from the widgets a player would see.
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -37,6 +39,9 @@ struct PilotSituation {
     // joystick makes him do something else.
     bool finishOffered = false;
     int levelScenes = 0;  // the config's maxLevel
+    // The direction to run in from the hero to reach a point on foot, around what stands between;
+    // unset, or empty for a point with no way found, the pilot runs straight.
+    std::function<std::optional<glm::vec2>(glm::vec2 to)> wayTo;
     // Where the joystick's axes steer the hero on the ground, as the follow camera shows it.
     glm::vec2 stickRight{1.0f, 0.0f};
     glm::vec2 stickUp{0.0f, 1.0f};

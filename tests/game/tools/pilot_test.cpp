@@ -142,14 +142,14 @@ const DecisionCase kDecisions[] = {
      Hands::Run, glm::vec2(0, -1), ""},
     {"ArmyBigEnoughWalksIn",
      [] {
-         PilotSituation s = Level(4);
+         PilotSituation s = Level(5);
          s.enemies = {Grunt(0, 8)};
          return s;
      },
      Hands::Run, glm::vec2(0, 1), ""},
     {"ArmyInReachLetsGoToFight",
      [] {
-         PilotSituation s = Level(4);
+         PilotSituation s = Level(5);
          s.enemies = {Grunt(0, 4)};
          return s;
      },
@@ -160,6 +160,14 @@ const DecisionCase kDecisions[] = {
      [] {
          PilotSituation s = Level(4);
          s.enemies = {Grunt(0, 8), Grunt(1, 9), Grunt(-1, 9)};
+         return s;
+     },
+     Hands::Touch, glm::vec2(0, 1), ""},
+    {"AHurtHeroWantsABiggerArmy",
+     [] {
+         PilotSituation s = Level(5);
+         s.heroHealth = 3;
+         s.enemies = {Grunt(0, 8)};
          return s;
      },
      Hands::Touch, glm::vec2(0, 1), ""},
@@ -264,6 +272,24 @@ TEST(Pilot, TapsAnEndScreenOnceWhileItShows) {
     EXPECT_EQ(pilot.Decide(s, 0.02f).click, "fail.try_again");
 }
 
+TEST(Pilot, ALostLevelIsPlayedAgainWithABiggerArmy) {
+    Pilot pilot;
+    PilotSituation fight = Level(5);
+    fight.enemies = {Grunt(0, 4)};
+    PilotSituation lost;
+    lost.retryShown = true;
+    ASSERT_EQ(pilot.Decide(lost, 0.02f).click, "fail.try_again");
+    // Five clones were enough the first time; now he backs off to gather more.
+    const PilotInput again = pilot.Decide(fight, 0.02f);
+    ASSERT_TRUE(again.joystick.has_value());
+    EXPECT_LT(again.joystick->y, 0.0f);
+    // A win ends the caution.
+    PilotSituation won;
+    won.nextShown = true;
+    pilot.Decide(won, 0.02f);
+    EXPECT_FALSE(pilot.Decide(fight, 0.02f).joystick.has_value());
+}
+
 TEST(Pilot, KeepsStillForATappedBlowUntilTheHeroTakesIt) {
     Pilot pilot;
     PilotSituation s = Level(0);
@@ -282,7 +308,7 @@ TEST(Pilot, KeepsStillForATappedBlowUntilTheHeroTakesIt) {
 
 TEST(Pilot, FightsOnWhileEnemiesAreCloseThenMovesOn) {
     Pilot pilot;
-    PilotSituation s = Level(4);
+    PilotSituation s = Level(5);
     s.enemies = {Grunt(0, 4)};
     ASSERT_FALSE(pilot.Decide(s, 0.02f).joystick.has_value());
     EXPECT_EQ(pilot.mode(), Pilot::Mode::Fight);
@@ -298,7 +324,7 @@ TEST(Pilot, FightsOnWhileEnemiesAreCloseThenMovesOn) {
 
 TEST(Pilot, AHeroWithoutArmyHurtInAFightBacksOffToGather) {
     Pilot pilot;
-    PilotSituation s = Level(4);
+    PilotSituation s = Level(5);
     s.enemies = {Grunt(0, 4)};
     pilot.Decide(s, 0.02f);
     s.clones.clear();
@@ -310,7 +336,7 @@ TEST(Pilot, AHeroWithoutArmyHurtInAFightBacksOffToGather) {
 }
 
 TEST(Pilot, ShootersTooStrongForTheArmyBendItsWayToAnotherTarget) {
-    PilotSituation s = Level(4);
+    PilotSituation s = Level(5);
     s.enemies = {Grunt(0, 9)};
     const glm::vec2 straight = *Pilot().Decide(s, 0.02f).joystick;
     s.enemies = {Grunt(0, 9), Shooter(-7, 6), Shooter(-8, 7)};
@@ -318,6 +344,22 @@ TEST(Pilot, ShootersTooStrongForTheArmyBendItsWayToAnotherTarget) {
     EXPECT_NEAR(straight.x, 0.0f, 1e-4f);
     EXPECT_GT(bent.x, 0.15f);
     EXPECT_GT(bent.y, 0.5f);
+}
+
+TEST(Pilot, RunsTheWayRoundWhatStandsBetweenAndStraightWhereThereIsNone) {
+    PilotSituation s = Level();
+    s.enemies = {Grunt(0, 20)};
+    glm::vec2 asked{0.0f};
+    s.wayTo = [&asked](glm::vec2 to) -> std::optional<glm::vec2> {
+        asked = to;
+        return glm::vec2(1, 0);  // a wall ahead: the way starts to the right
+    };
+    glm::vec2 stick = *Pilot().Decide(s, 0.02f).joystick;
+    EXPECT_EQ(asked, glm::vec2(0, 20));
+    EXPECT_NEAR(stick.x, 1.0f, 1e-4f);
+    s.wayTo = [](glm::vec2) -> std::optional<glm::vec2> { return std::nullopt; };
+    stick = *Pilot().Decide(s, 0.02f).joystick;
+    EXPECT_NEAR(stick.y, 1.0f, 1e-4f);
 }
 
 TEST(Pilot, PushesTheStickAsTheCameraShowsTheGround) {
