@@ -112,6 +112,10 @@ int Run(const Options& options) {
         std::fprintf(stderr, "echo-army: --screenshot needs --frames N (the frame to capture is the last)\n");
         return 2;
     }
+    if (options.autoplay && !options.inputFile.empty()) {
+        std::fprintf(stderr, "echo-army: --autoplay and --input both play the game: give one\n");
+        return 2;
+    }
     std::string first = options.scene.empty() ? content.project().firstScene() : options.scene;
     if (first.empty()) return 0;  // content without a game yet: nothing to run
 

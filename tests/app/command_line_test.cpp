@@ -42,6 +42,7 @@ TEST(CommandLine, WrongFlagsAndValuesExit2NamingThem) {
         {"--stats=1", "--stats takes no value"},
         {"--data-dir=", "bad value \"\" for --data-dir"},
         {"--headless --screenshot a.png", "--screenshot needs --frames N"},
+        {"--headless --autoplay --input a.json", "--autoplay and --input both play the game"},
     };
     for (const Case& c : cases) {
         Result r = RunGame(c.args);
