@@ -111,6 +111,8 @@ PilotInput Pilot::DecideFrame(const PilotSituation& s, float dt) {
     }
     if (s.finishOffered) {
         PilotInput in = LetThrough(s);
+        // Key O sends a standing hero into the fly; with a target on offer it is taken at once (the
+        // key alone, without one, is an invalid transition, so it is pressed only here).
         in.pressAttackFlyKey = s.heroState == Player::State::Idle;
         return in;
     }

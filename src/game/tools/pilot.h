@@ -3,11 +3,13 @@
 // hands would do in that frame: hold the joystick in a direction or let go, tap a HUD button by its
 // widget name, press a key. It never touches the world itself.
 //
-// How it plays: it gathers clones while it runs toward the nearest enemies, waits out of their sight
-// until the army is big enough for the group ahead, walks in and lets go so that the army fights,
-// steers around shooters it is not going for, backs off to gather again when the army is gone, taps
-// the super blow when it is charged and enemies crowd the hero, keeps still for an attack fly that
-// is on offer, and taps "win.next" or "fail.try_again" when the end screens show.
+// How it plays: it gathers clones while it runs toward the nearest enemies (along the navigation
+// mesh's way when the level tells it), waits out of their sight until the army is big enough for the
+// group ahead (bigger when the hero is hurt, and again after a lost try), walks in and lets go so
+// that the army fights, steers around shooters it is not going for, backs off to gather again when
+// the army is gone, taps the super blow when it is charged and enemies crowd the hero, keeps still
+// for an attack fly that is on offer, and taps "win.next" or "fail.try_again" when the end screens
+// show. The same situations give the same hands: a seeded run on a fixed step repeats itself.
 #include <optional>
 #include <string>
 
