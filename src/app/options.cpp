@@ -220,7 +220,7 @@ std::string VersionLine() {
 
 std::string Usage() {
     std::string s =
-        "usage: echo-army [FLAGS]              play (a window, or headless without a display)\n"
+        "usage: echo-army [FLAGS]              play (a window; without a display it plays itself)\n"
         "       echo-army validate [--help]    check the content's scenes and templates\n"
         "       echo-army save show|set|clear  look at or change the saved progress (save --help)\n"
         "       echo-army sounds FILE.wav      render the game's sounds into a WAV file to listen to\n\n";
