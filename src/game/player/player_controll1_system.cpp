@@ -55,17 +55,24 @@ void PlayerControll1System::Run() {
 
     // A press while the blow is not charged is dropped, and so is one after the hero's death: a
     // dead hero does not strike (the button stays on the HUD after a failed level).
+    bool blowRequested = false;
     if (_stats->superBlowCmd) {
         _stats->superBlowCmd = false;
         if (_stats->existsSuperBlow && cur != State::Die) {
-            _stats->existsSuperBlow = false;
-            _world->NewEntity().Get<PlayerSuperBlowClearPointsCmd>();
+            blowRequested = true;
             next = State::SuperBlow;
         }
     }
 
     next = Decide(hero, p, eye, next, glm::dot(dir, dir), lock);
     if (cur != State::Die && hero.Has<DieFlag>()) next = State::Die;
+
+    // The charge is spent only by a blow that starts: when a later rule of this frame wins (the
+    // hero starts shooting, stops running, dies) the player keeps it for the next press.
+    if (blowRequested && next == State::SuperBlow && cur != State::SuperBlow) {
+        _stats->existsSuperBlow = false;
+        _world->NewEntity().Get<PlayerSuperBlowClearPointsCmd>();
+    }
 
     if (next != cur) {
         Leave(hero, p, cur);

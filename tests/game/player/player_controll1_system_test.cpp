@@ -187,6 +187,23 @@ TEST_F(PlayerControlTest, SuperBlowOnlyWhenChargedAndForAlittleOverThreeSeconds)
     EXPECT_EQ(Frame(), State::Idle);
 }
 
+TEST_F(PlayerControlTest, AChargedPressThatALaterRuleOverridesKeepsTheCharge) {
+    Frame();
+    SeeTarget();  // standing with a living target: the shooting rule wins this frame
+    w.stats.superBlowCmd = true;
+    w.stats.existsSuperBlow = true;
+    EXPECT_EQ(Frame(), State::Attack);
+    EXPECT_FALSE(w.stats.superBlowCmd);
+    EXPECT_TRUE(w.stats.existsSuperBlow) << "no blow, so the charge stays";
+    EXPECT_EQ(w.Count<PlayerSuperBlowClearPointsCmd>(), 0);
+    EXPECT_EQ(w.Count<BotsCloneRemoveCmd>(), 0);
+
+    w.stats.superBlowCmd = true;  // pressed again while shooting: the blow starts
+    EXPECT_EQ(Frame(), State::SuperBlow);
+    EXPECT_FALSE(w.stats.existsSuperBlow);
+    EXPECT_EQ(w.Count<PlayerSuperBlowClearPointsCmd>(), 1);
+}
+
 TEST_F(PlayerControlTest, AttackFlyCommandTakesTheHeroToItsTargetAndRemovesTheClones) {
     Frame();
     ecs::Entity enemy = w.world.NewEntity();
