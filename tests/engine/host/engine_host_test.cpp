@@ -1,0 +1,91 @@
+// The engine host: one frame in the documented order, behaviours that find the host's modules, and
+// a scene torn down while the modules still exist.
+#include "engine/host/engine_host.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/behaviour_registry.h"
+#include "engine/scene/scene.h"
+
+namespace {
+using engine::EngineHost;
+using engine::Phase;
+
+engine::SceneManager::Builder EmptyScenes() {
+    return [](const std::string&, engine::Scene&, engine::LoadErrors&) { return true; };
+}
+
+TEST(EngineHost, HooksEveryModuleIntoTheFrameInItsOrder) {
+    engine::BehaviourRegistry registry;
+    EngineHost host(EmptyScenes(), &registry);
+    using Names = std::vector<std::string>;
+    const std::pair<Phase, Names> frame[] = {
+        {Phase::Input, {"ui"}},
+        {Phase::FixedStep, {"physics"}},
+        {Phase::Update, {"scene.update"}},
+        {Phase::Tweens, {"tweens and routines"}},
+        {Phase::Animators, {"animators"}},
+        {Phase::Navigation, {"navigation"}},
+        {Phase::LateUpdate, {"scene.late_update", "camera brain", "health bars"}},
+        {Phase::Render, {"particles"}},  // and the renderer's draw, once graphics are started
+        {Phase::EndOfFrame, {"physics.leaves", "scene.end_of_frame"}},
+    };
+    for (const auto& [phase, names] : frame) EXPECT_EQ(host.loop().HookNames(phase), names) << PhaseName(phase);
+}
+
+struct Seen {
+    engine::SceneManager* scenes = nullptr;
+    engine::PhysicsModule* physics = nullptr;
+    engine::NavModule* navigation = nullptr;
+};
+
+// Notes which modules it finds when it wakes and when its scene is torn down.
+class ModuleProbe : public engine::Behaviour {
+  public:
+    static inline Seen awake, destroyed;
+
+  protected:
+    static Seen Look() {
+        return {engine::SceneManager::Current(), engine::PhysicsModule::Current(), engine::NavModule::Current()};
+    }
+    void Awake() override { awake = Look(); }
+    void OnDestroy() override { destroyed = Look(); }
+};
+
+TEST(EngineHost, BehavioursFindItsModulesUntilItsSceneIsTornDown) {
+    engine::BehaviourRegistry registry;
+    EngineHost::Register(registry);
+    engine::SceneManager* scenes = nullptr;
+    {
+        EngineHost host(
+            [](const std::string&, engine::Scene& scene, engine::LoadErrors&) {
+                engine::GameObject* o = scene.CreateObject("probe");
+                o->AddComponent<ModuleProbe>();
+                o->AddComponent<engine::SphereCollider>()->radius = 1;
+                return true;
+            },
+            &registry);
+        scenes = &host.scenes();
+        ASSERT_TRUE(host.scenes().LoadNow("probe"));
+        host.RunFrame(0.02f);
+        EXPECT_EQ(ModuleProbe::awake.scenes, &host.scenes());
+        EXPECT_EQ(ModuleProbe::awake.physics, &host.physics());
+        EXPECT_EQ(ModuleProbe::awake.navigation, &host.navigation());
+        engine::Collider* found[2] = {};
+        EXPECT_EQ(engine::Physics::OverlapSphere({0, 0, 0}, 0.5f, found), 1) << "the host's physics has it";
+    }
+    EXPECT_EQ(ModuleProbe::destroyed.scenes, scenes);
+    EXPECT_NE(ModuleProbe::destroyed.physics, nullptr) << "the scene goes while the modules exist";
+    EXPECT_NE(ModuleProbe::destroyed.navigation, nullptr);
+    EXPECT_EQ(engine::PhysicsModule::Current(), nullptr);
+    EXPECT_EQ(engine::SceneManager::Current(), nullptr);
+}
+
+}  // namespace
