@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/debug_check.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -101,6 +102,9 @@ NavModule::NavModule(const NavBuildSettings& settings) : settings_(settings), pr
 NavModule::~NavModule() {
     Detach();
     for (NavMeshAgent* a : agents_) a->handle = NavMeshAgent::Handle{};
+    // Current() is a stack: one that goes before a later one would leave that one pointing here.
+    if (kDebugChecks && g_current != this)
+        FailCheck("NavModule| destroyed while a later one is alive; they must go in reverse order");
     if (g_current == this) g_current = previous_;
 }
 

@@ -35,6 +35,8 @@ class NavModule {
     NavModule(const NavModule&) = delete;
     NavModule& operator=(const NavModule&) = delete;
 
+    // The module agents join (the most recent one alive; the engine host's in a run). Modules go
+    // in the reverse order of their making, which the debug checks hold.
     static NavModule* Current();
 
     void Attach(FrameLoop& loop);

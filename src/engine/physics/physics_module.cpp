@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/debug_check.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -80,6 +81,9 @@ PhysicsModule::PhysicsModule(const PhysicsSettings& settings) : world_(settings)
 PhysicsModule::~PhysicsModule() {
     Detach();
     for (Collider* c : colliders_) c->handle = Collider::Handle{};
+    // Current() is a stack: one that goes before a later one would leave that one pointing here.
+    if (kDebugChecks && g_current != this)
+        FailCheck("PhysicsModule| destroyed while a later one is alive; they must go in reverse order");
     if (g_current == this) g_current = previous_;
 }
 

@@ -39,7 +39,8 @@ class PhysicsModule {
     PhysicsModule(const PhysicsModule&) = delete;
     PhysicsModule& operator=(const PhysicsModule&) = delete;
 
-    // The module colliders register with (the most recent one alive).
+    // The module colliders register with (the most recent one alive; the engine host's in a run).
+    // Modules go in the reverse order of their making, which the debug checks hold.
     static PhysicsModule* Current();
 
     void Attach(FrameLoop& loop);

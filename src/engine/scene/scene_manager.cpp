@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/core/debug_check.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -16,6 +17,9 @@ SceneManager::~SceneManager() {
     Detach();
     if (scene_) scene_->Teardown();
     scene_.reset();
+    // Current() is a stack: one that goes before a later one would leave that one pointing here.
+    if (kDebugChecks && g_manager != this)
+        FailCheck("SceneManager| destroyed while a later one is alive; they must go in reverse order");
     if (g_manager == this) g_manager = previous_;
 }
 

@@ -29,7 +29,8 @@ class SceneManager {
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
-    // The manager of the running program (the most recent one alive).
+    // The manager of the running program (the most recent one alive; the engine host's in a run).
+    // Managers go in the reverse order of their making, which the debug checks hold.
     static SceneManager* Current();
 
     void Attach(FrameLoop& loop);

@@ -1,5 +1,5 @@
-// The engine host: one frame in the documented order, behaviours that find the host's modules, and
-// a scene torn down while the modules still exist.
+// The engine host: one frame in the documented order, behaviours that find the host's modules, a
+// scene torn down while the modules still exist, and modules that must go in reverse order.
 #include "engine/host/engine_host.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug_check.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -37,7 +38,8 @@ TEST(EngineHost, HooksEveryModuleIntoTheFrameInItsOrder) {
         {Phase::Render, {"particles"}},  // and the renderer's draw, once graphics are started
         {Phase::EndOfFrame, {"physics.leaves", "scene.end_of_frame"}},
     };
-    for (const auto& [phase, names] : frame) EXPECT_EQ(host.loop().HookNames(phase), names) << PhaseName(phase);
+    for (const auto& [phase, names] : frame)
+        EXPECT_EQ(host.loop().HookNames(phase), names) << PhaseName(phase);
 }
 
 struct Seen {
@@ -53,7 +55,8 @@ class ModuleProbe : public engine::Behaviour {
 
   protected:
     static Seen Look() {
-        return {engine::SceneManager::Current(), engine::PhysicsModule::Current(), engine::NavModule::Current()};
+        return {engine::SceneManager::Current(), engine::PhysicsModule::Current(),
+                engine::NavModule::Current()};
     }
     void Awake() override { awake = Look(); }
     void OnDestroy() override { destroyed = Look(); }
@@ -86,6 +89,31 @@ TEST(EngineHost, BehavioursFindItsModulesUntilItsSceneIsTornDown) {
     EXPECT_NE(ModuleProbe::destroyed.navigation, nullptr);
     EXPECT_EQ(engine::PhysicsModule::Current(), nullptr);
     EXPECT_EQ(engine::SceneManager::Current(), nullptr);
+}
+
+TEST(EngineHostDeathTest, ModulesThatGoBeforeALaterOneStopTheProgram) {
+    if (!engine::kDebugChecks) GTEST_SKIP() << "the debug checks are off in Release builds";
+    EXPECT_DEATH(
+        {
+            auto older = std::make_unique<engine::PhysicsModule>();
+            auto newer = std::make_unique<engine::PhysicsModule>();
+            older.reset();
+        },
+        "PhysicsModule\\| destroyed while a later one is alive");
+    EXPECT_DEATH(
+        {
+            auto older = std::make_unique<engine::NavModule>();
+            auto newer = std::make_unique<engine::NavModule>();
+            older.reset();
+        },
+        "NavModule\\| destroyed while a later one is alive");
+    EXPECT_DEATH(
+        {
+            auto older = std::make_unique<engine::SceneManager>(EmptyScenes());
+            auto newer = std::make_unique<engine::SceneManager>(EmptyScenes());
+            older.reset();
+        },
+        "SceneManager\\| destroyed while a later one is alive");
 }
 
 }  // namespace
