@@ -1,6 +1,6 @@
 #pragma once
-// Every behaviour type that data files can name, registered before content loads. Each module adds
-// its own registration call in registration.cpp.
+// Every behaviour type that data files can name, the engine's and the game's, registered before
+// content loads. An engine module adds its types to EngineHost::Register.
 namespace engine {
 class BehaviourRegistry;
 }

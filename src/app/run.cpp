@@ -1,33 +1,22 @@
 #include "app/run.h"
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 #include "app/autoplay.h"
 #include "app/registration.h"
 #include "app/run_outputs.h"
-#include "engine/anim/anim_module.h"
 #include "engine/anim/controller_library.h"
-#include "engine/audio/audio_module.h"
-#include "engine/camera/camera_module.h"
-#include "engine/core/frame_loop.h"
 #include "engine/core/frame_stats.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/fx/fx_module.h"
-#include "engine/nav/nav_module.h"
-#include "engine/physics/physics_module.h"
+#include "engine/host/engine_host.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/input_script.h"
-#include "engine/render/graphics.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/ui/joystick.h"
-#include "engine/ui/ui_module.h"
 #include "game/data/config_library.h"
 #include "game/data/sounds.h"
 #include "game/startup/scene_builder.h"
@@ -45,9 +34,15 @@ fs::path DefaultContentDir() {
 }
 
 namespace {
-void PrintErrors(const engine::LoadErrors& errors) {
-    for (const engine::LoadError& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-}
+// Not an exit status: the run goes on to its next stage.
+constexpr int kGoOn = -1;
+
+// What a run reads and checks before its engine starts.
+struct Setup {
+    std::string firstScene;
+    std::optional<engine::InputScriptPlayer> script;
+    engine::EngineSettings engine;
+};
 
 std::string ClickResultText(engine::ClickResult r) {
     switch (r) {
@@ -77,9 +72,8 @@ engine::InputScriptPlayer::Targets ScriptTargets() {
     t.click = [](std::string_view name) { return ClickResultText(engine::UiModule::Click(name)); };
     return t;
 }
-}  // namespace
 
-static engine::RenderOptions GraphicsOptions(const Options& o) {
+engine::RenderOptions GraphicsOptions(const Options& o) {
     engine::RenderOptions r;
     r.headless = o.headless;
     r.size = {o.width, o.height};
@@ -91,23 +85,23 @@ static engine::RenderOptions GraphicsOptions(const Options& o) {
     return r;
 }
 
-int Run(const Options& options) {
-    if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
-    std::printf("Echo Army %s\n", ECHO_VERSION);
-    std::fflush(stdout);
-
-    engine::BehaviourRegistry& registry = engine::BehaviourRegistry::Global();
-    RegisterBehaviours(registry);
-    engine::Content content(options.contentDir.empty() ? DefaultContentDir() : options.contentDir, &registry);
+// The project settings and the renderer's data: 1 when they cannot be read.
+int LoadContent(engine::Content& content) {
     engine::LoadErrors errors;
     if (!content.LoadProject(errors)) {
-        PrintErrors(errors);
+        for (const engine::LoadError& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
         return 1;
     }
     if (std::string error; !engine::LoadRenderAssets(content.root(), &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    return kGoOn;
+}
+
+// The first scene, the input script and the engine's settings: 0 for content without a game yet,
+// 2 for a wrong flag or a broken script, 1 for settings the engine cannot take.
+int ReadSetup(const Options& options, const engine::Content& content, Setup& setup) {
     if (!options.screenshot.empty() && options.frames <= 0) {
         std::fprintf(stderr, "echo-army: --screenshot needs --frames N (the frame to capture is the last)\n");
         return 2;
@@ -116,10 +110,8 @@ int Run(const Options& options) {
         std::fprintf(stderr, "echo-army: --autoplay and --input both play the game: give one\n");
         return 2;
     }
-    std::string first = options.scene.empty() ? content.project().firstScene() : options.scene;
-    if (first.empty()) return 0;  // content without a game yet: nothing to run
-
-    std::optional<engine::InputScriptPlayer> script;
+    setup.firstScene = options.scene.empty() ? content.project().firstScene() : options.scene;
+    if (setup.firstScene.empty()) return 0;
     if (!options.inputFile.empty()) {
         engine::InputScript parsed;
         std::string error;
@@ -127,94 +119,128 @@ int Run(const Options& options) {
             std::fprintf(stderr, "echo-army: %s\n", error.c_str());
             return 2;
         }
-        script.emplace(std::move(parsed), ScriptTargets());
+        setup.script.emplace(std::move(parsed), ScriptTargets());
     }
+    if (auto error = engine::EngineHost::ReadSettings(content.project(), setup.engine)) {
+        std::fprintf(stderr, "echo-army: content/project.json: %s\n", error->c_str());
+        return 1;
+    }
+    return kGoOn;
+}
+
+// The seed, the frame clock, and the folders that the engine and the game read on demand.
+void ResetRunState(const Options& options, const engine::Content& content) {
     if (options.seed) engine::Random::Seed(*options.seed);
     engine::Time::Reset();
     engine::Time::SetFixedDeltaTime(content.project().fixedStep());
-
-    engine::FrameLoop loop;
     client::ConfigLibrary::SetFolder(content.root());
-    engine::SceneManager scenes(client::GameSceneBuilder(content), &registry);
-    scenes.Attach(loop);
-    engine::UiModule ui;
-    ui.Attach(loop);
-    engine::CameraModule cameras;
-    cameras.Attach(loop);
     engine::ControllerLibrary::Global().SetFolder(content.root() / "animators");
-    engine::FxModule fx;
-    fx.Attach(loop);
-    engine::AnimModule anims;
-    anims.Attach(loop);
-    engine::PhysicsSettings physicsSettings;
-    if (auto error = engine::PhysicsModule::ReadSettings(content.project(), physicsSettings)) {
-        std::fprintf(stderr, "echo-army: content/project.json: %s\n", error->c_str());
-        return 1;
-    }
-    engine::PhysicsModule physics(physicsSettings);
-    physics.Attach(loop);
-    engine::NavBuildSettings navSettings;
-    if (auto error = engine::NavModule::ReadSettings(content.project(), navSettings)) {
-        std::fprintf(stderr, "echo-army: content/project.json: %s\n", error->c_str());
-        return 1;
-    }
-    engine::NavModule nav(navSettings);
-    nav.Attach(loop);
-    std::string notice;
-    std::unique_ptr<engine::Graphics> graphics = engine::Graphics::Start(GraphicsOptions(options), &notice);
-    if (!notice.empty()) std::printf("%s\n", notice.c_str());
-    graphics->Attach(loop);
-    // A run without a window is a test or a tool: it has no one to hear it and opens no device.
-    engine::AudioModule audio;
-    if (!options.mute && !graphics->headless()) audio.Start(client::GameSounds());
-    std::optional<engine::FrameStats> stats;
-    if (options.stats) stats.emplace().Attach(loop);
-    bool scriptFailed = false;
-    if (script) {
-        // Before the UI reads the frame's input (UiModule::kInputOrder).
-        loop.Add(
-            engine::Phase::Input, "input script",
-            [&] {
-                if (!script->Play(engine::Time::frameCount(), engine::Time::unscaledTime())) {
-                    scriptFailed = true;
-                    loop.RequestQuit();
-                }
-            },
-            -100);
+}
+
+// The engine of a run with the run's own hooks: the window, the sound, --stats, the input script,
+// the outputs (--trace, --report) and autoplay.
+class Session {
+  public:
+    Session(const Options& options, engine::Content& content, engine::BehaviourRegistry& registry,
+            Setup& setup)
+        : options_(options),
+          setup_(setup),
+          host_(client::GameSceneBuilder(content), &registry, setup.engine) {}
+
+    // Everything on the loop before the first frame; false, with a message, when an output cannot be
+    // opened.
+    bool Start(std::string& error) {
+        std::string notice;
+        host_.StartGraphics(GraphicsOptions(options_), &notice);
+        if (!notice.empty()) std::printf("%s\n", notice.c_str());
+        // A run without a window is a test or a tool: it has no one to hear it and opens no device.
+        if (!options_.mute && !host_.graphics()->headless()) host_.audio().Start(client::GameSounds());
+        if (options_.stats) stats_.emplace().Attach(host_.loop());
+        if (setup_.script) {
+            // Before the UI reads the frame's input (UiModule::kInputOrder).
+            host_.loop().Add(
+                engine::Phase::Input, "input script",
+                [this] {
+                    if (!setup_.script->Play(engine::Time::frameCount(), engine::Time::unscaledTime())) {
+                        scriptFailed_ = true;
+                        host_.loop().RequestQuit();
+                    }
+                },
+                -100);
+        }
+        if (!outputs_.Open(options_, host_.loop(), host_.scenes(), error)) return false;
+        const AutoplayPlan plan = PlanAutoplay(options_, host_.graphics()->headless());
+        if (plan.on) autoplay_.emplace(plan).Attach(host_.loop(), host_.scenes(), outputs_.levels());
+        fixedDt_ = options_.dt ? options_.dt : plan.dt;
+        return true;
     }
 
-    RunOutputs outputs;
-    if (std::string error; !outputs.Open(options, loop, scenes, error)) {
+    // The first scene, then frames until --frames or a quit; false when the first scene cannot load.
+    bool Play() {
+        if (!host_.scenes().LoadNow(setup_.firstScene)) return false;
+        engine::Clock clock;
+        for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+            const float dt = fixedDt_ ? *fixedDt_ : static_cast<float>(clock.Lap());
+            host_.RunFrame(dt);
+            if (stats_) stats_->SetDrawCalls(host_.graphics()->drawCallsLastFrame());
+            if (host_.loop().quitRequested()) break;
+        }
+        return true;
+    }
+
+    // Writes the report and says what went wrong; the exit status.
+    int Finish() {
+        if (autoplay_) autoplay_->Finish();
+        std::string reportError;
+        const bool reported = outputs_.Finish(host_.scenes(), reportError);
+        if (!reported) std::fprintf(stderr, "echo-army: %s\n", reportError.c_str());
+        if (stats_) std::printf("%s\n", stats_->Summary().c_str());
+        if (host_.graphics()->screenshotFailed()) {
+            std::fprintf(stderr, "echo-army: no screenshot was written to %s\n", options_.screenshot.c_str());
+            return 1;
+        }
+        if (scriptFailed_) {
+            std::fprintf(stderr, "echo-army: %s\n", setup_.script->error().c_str());
+            return 1;
+        }
+        if (!reported) return 1;
+        return host_.scenes().failedLoads() > 0 ? 1 : 0;
+    }
+
+  private:
+    const Options& options_;
+    Setup& setup_;
+    // Before the engine, so that the trace still follows the world while the scene is torn down
+    // (trigger leaves then reach the eyes' views, which add events).
+    RunOutputs outputs_;
+    engine::EngineHost host_;
+    std::optional<engine::FrameStats> stats_;
+    std::optional<Autoplay> autoplay_;
+    std::optional<float> fixedDt_;  // --dt, or the step autoplay needs
+    bool scriptFailed_ = false;
+};
+}  // namespace
+
+int Run(const Options& options) {
+    if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+    std::printf("Echo Army %s\n", ECHO_VERSION);
+    std::fflush(stdout);
+
+    engine::BehaviourRegistry& registry = engine::BehaviourRegistry::Global();
+    RegisterBehaviours(registry);
+    engine::Content content(options.contentDir.empty() ? DefaultContentDir() : options.contentDir, &registry);
+    if (const int status = LoadContent(content); status != kGoOn) return status;
+    Setup setup;
+    if (const int status = ReadSetup(options, content, setup); status != kGoOn) return status;
+
+    ResetRunState(options, content);
+    Session session(options, content, registry, setup);
+    if (std::string error; !session.Start(error)) {
         std::fprintf(stderr, "echo-army: %s\n", error.c_str());
         return 2;
     }
-    const AutoplayPlan plan = PlanAutoplay(options, graphics->headless());
-    std::optional<Autoplay> autoplay;
-    if (plan.on) autoplay.emplace(plan).Attach(loop, scenes, outputs.levels());
-    const std::optional<float> fixedDt = options.dt ? options.dt : plan.dt;
-    if (!scenes.LoadNow(first)) return 1;
-    engine::Clock clock;
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        float dt = fixedDt ? *fixedDt : static_cast<float>(clock.Lap());
-        loop.RunFrame(dt);
-        if (stats) stats->SetDrawCalls(graphics->drawCallsLastFrame());
-        if (loop.quitRequested()) break;
-    }
-    if (autoplay) autoplay->Finish();
-    std::string reportError;
-    const bool reported = outputs.Finish(scenes, reportError);
-    if (!reported) std::fprintf(stderr, "echo-army: %s\n", reportError.c_str());
-    if (stats) std::printf("%s\n", stats->Summary().c_str());
-    if (graphics->screenshotFailed()) {
-        std::fprintf(stderr, "echo-army: no screenshot was written to %s\n", options.screenshot.c_str());
-        return 1;
-    }
-    if (scriptFailed) {
-        std::fprintf(stderr, "echo-army: %s\n", script->error().c_str());
-        return 1;
-    }
-    if (!reported) return 1;
-    return scenes.failedLoads() > 0 ? 1 : 0;
+    if (!session.Play()) return 1;
+    return session.Finish();
 }
 
 }  // namespace app

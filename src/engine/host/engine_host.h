@@ -1,14 +1,15 @@
 #pragma once
 // The engine of a run: the frame loop and every module on it (UI, physics, scenes, effects,
 // animators, navigation, cameras and, when asked for, the renderer), each hooked into the loop in
-// the order of the frame (see frame_loop.h). The app, the benchmarks and the tests build their
-// engine here, so that they all run the same frame.
+// the order of the frame (see frame_loop.h), and the sound, which plays beside the loop. The app,
+// the benchmarks and the tests build their engine here, so that they all run the same frame.
 //
 //   EngineHost::Register(registry);                      // before content loads
 //   EngineSettings settings;
 //   if (auto error = EngineHost::ReadSettings(content.project(), settings)) ...;
 //   EngineHost host(content.SceneBuilder(), &registry, settings);
 //   host.StartGraphics(options, &notice);                // or not: nothing is drawn (benchmarks, tests)
+//   host.audio().Start(sounds);                          // or not: silent
 //   host.scenes().LoadNow("lvl0");
 //   host.RunFrame(dt);
 //
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "engine/anim/anim_module.h"
+#include "engine/audio/audio_module.h"
 #include "engine/camera/camera_module.h"
 #include "engine/core/frame_loop.h"
 #include "engine/fx/fx_module.h"
@@ -62,6 +64,8 @@ class EngineHost {
     UiModule& ui() { return ui_; }
     PhysicsModule& physics() { return physics_; }
     NavModule& navigation() { return navigation_; }
+    // Silent until started.
+    AudioModule& audio() { return audio_; }
     // Null until StartGraphics.
     Graphics* graphics() { return graphics_.get(); }
 
@@ -78,6 +82,7 @@ class EngineHost {
     NavModule navigation_;
     CameraModule cameras_;
     std::unique_ptr<Graphics> graphics_;
+    AudioModule audio_;
     // Last, so that it goes first: the scene's teardown still reaches every module.
     SceneManager scenes_;
 };
