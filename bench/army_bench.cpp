@@ -11,24 +11,16 @@
 #include <memory>
 
 #include "alloc_counter.h"
-#include "engine/anim/anim_module.h"
 #include "engine/anim/controller_library.h"
-#include "engine/camera/camera_module.h"
-#include "engine/core/frame_loop.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/fx/fx_module.h"
-#include "engine/nav/nav_module.h"
-#include "engine/physics/physics_module.h"
-#include "engine/render/camera.h"
+#include "engine/host/engine_host.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/ui/joystick.h"
-#include "engine/ui/ui_module.h"
 #include "game/data/components.h"
 #include "game/data/config_library.h"
 #include "game/data/game_saves.h"
@@ -47,13 +39,7 @@ constexpr float kDt = 1.0f / 60.0f;
 engine::BehaviourRegistry& Registry() {
     static engine::BehaviourRegistry* r = [] {
         auto* registry = new engine::BehaviourRegistry();
-        engine::UiModule::Register(*registry);
-        engine::CameraModule::Register(*registry);
-        engine::PhysicsModule::Register(*registry);
-        engine::NavModule::Register(*registry);
-        engine::AnimModule::Register(*registry);
-        engine::FxModule::Register(*registry);
-        engine::RegisterRenderBehaviours(*registry);
+        engine::EngineHost::Register(*registry);
         client::RegisterGame(*registry);
         return registry;
     }();
@@ -82,9 +68,7 @@ class PassClock : public client::WorldHostWatcher {
 // The level scene lvl0 of the game's content in a headless loop, with `clones` clones following the hero.
 class ArmyLevel {
   public:
-    explicit ArmyLevel(int clones)
-        : content_(fs::path(ECHO_SOURCE_DIR) / "content", &Registry()),
-          scenes_(content_.SceneBuilder(), &Registry()) {
+    explicit ArmyLevel(int clones) : content_(fs::path(ECHO_SOURCE_DIR) / "content", &Registry()) {
         engine::Log::SetMinLevel(engine::LogLevel::Warning);
         engine::Random::Seed(7);
         engine::Time::Reset();
@@ -103,24 +87,17 @@ class ArmyLevel {
         client::Service<client::GameSaves>::Set(std::make_unique<client::GameSaves>());
         client::Service<client::GameSaves>::Get()->levelState.emplace();
 
-        engine::PhysicsSettings physics;
-        engine::PhysicsModule::ReadSettings(content_.project(), physics);
-        engine::NavBuildSettings nav;
-        engine::NavModule::ReadSettings(content_.project(), nav);
-        physics_ = std::make_unique<engine::PhysicsModule>(physics);
-        nav_ = std::make_unique<engine::NavModule>(nav);
-        scenes_.Attach(loop_);
-        ui_.Attach(loop_);
-        cameras_.Attach(loop_);
-        fx_.Attach(loop_);
-        anims_.Attach(loop_);
-        physics_->Attach(loop_);
-        nav_->Attach(loop_);
-        if (!scenes_.LoadNow("lvl0")) {
+        engine::EngineSettings settings;
+        if (auto e = engine::EngineHost::ReadSettings(content_.project(), settings)) {
+            Fail(*e);
+            return;
+        }
+        host_ = std::make_unique<engine::EngineHost>(content_.SceneBuilder(), &Registry(), settings);
+        if (!host_->scenes().LoadNow("lvl0")) {
             Fail("lvl0 did not load");
             return;
         }
-        loop_.RunFrame(kDt);  // scene start: the world and the hero
+        host_->RunFrame(kDt);  // scene start: the world and the hero
 
         startup_ = engine::Scene::Current()->FindObjectOfType<client::EcsStartup>();
         if (!startup_ || !startup_->world()) {
@@ -159,7 +136,7 @@ class ArmyLevel {
     PassClock& clock() { return clock_; }
     // Per-phase wall time from here on.
     engine::FrameStats& StartPhaseStats() {
-        stats_.Attach(loop_, 1e9, [](const std::string&) {});
+        stats_.Attach(host_->loop(), 1e9, [](const std::string&) {});
         return stats_;
     }
 
@@ -170,7 +147,7 @@ class ArmyLevel {
     }
     void Frame() {
         Steer();
-        loop_.RunFrame(kDt);
+        host_->RunFrame(kDt);
     }
     // The game's schedule alone, as the level's EcsStartup runs it.
     void Pass() {
@@ -182,16 +159,9 @@ class ArmyLevel {
   private:
     void Fail(std::string message) { error_ = std::move(message); }
 
-    // The scene manager last, so that the scene is torn down while the modules still exist.
+    // The content first, so that its templates outlive the scene made from them.
     engine::Content content_;
-    engine::FrameLoop loop_;
-    engine::UiModule ui_;
-    engine::CameraModule cameras_;
-    engine::FxModule fx_;
-    engine::AnimModule anims_;
-    std::unique_ptr<engine::PhysicsModule> physics_;
-    std::unique_ptr<engine::NavModule> nav_;
-    engine::SceneManager scenes_;
+    std::unique_ptr<engine::EngineHost> host_;
     client::EcsStartup* startup_ = nullptr;
     engine::Joystick* joystick_ = nullptr;
     PassClock clock_;

@@ -13,8 +13,8 @@
 #include "alloc_counter.h"
 #include "ecs/ecs.h"
 #include "engine/core/time.h"
+#include "engine/host/engine_host.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_module.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "game/combat/bullet_collision_system.h"
@@ -32,6 +32,12 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kFieldEnd = 14;     // metres along +Z where the fighters' grid ends
 constexpr float kFieldLength = 16;  // a bullet past the end comes back this far
+
+// The host's running scene, an empty one.
+engine::Scene& OpenScene(engine::EngineHost& host) {
+    host.scenes().LoadNow("fight");
+    return *host.scenes().scene();
+}
 
 class Fight {
   public:
@@ -102,8 +108,10 @@ class Fight {
         b.lastPointCollision = o->transform()->position();
     }
 
-    engine::PhysicsModule physics_;
-    engine::Scene scene_;
+    // The engine first, its physics answering the bullets' line casts; the world goes before the scene.
+    engine::EngineHost host_{[](const std::string&, engine::Scene&, engine::LoadErrors&) { return true; },
+                             nullptr};
+    engine::Scene& scene_ = OpenScene(host_);
     ecs::World world_;
     ecs::Systems systems_;
     ecs::Filter<ecs::Inc<client::Character>> hit_{world_};

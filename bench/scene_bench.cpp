@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "engine/camera/camera_module.h"
-#include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
+#include "engine/host/engine_host.h"
 #include "engine/scene/content.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/ui/ui_module.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -46,8 +43,7 @@ class Idle : public engine::Behaviour {
 engine::BehaviourRegistry& Registry() {
     static engine::BehaviourRegistry& r = []() -> engine::BehaviourRegistry& {
         auto& reg = engine::BehaviourRegistry::Global();
-        engine::UiModule::Register(reg);
-        engine::CameraModule::Register(reg);
+        engine::EngineHost::Register(reg);
         reg.Add<BenchEye>("BenchEye").Field("radius", &BenchEye::radius);
         reg.Add<BenchMover>("BenchMover")
             .Field("speed", &BenchMover::speed)
@@ -128,12 +124,11 @@ void BM_LoadScene500Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene500Objects)->Unit(benchmark::kMillisecond);
 
-// One frame of the loop with the scene, UI and camera modules attached (headless: nothing drawn).
+// One frame of the engine host's loop, every module on it (headless: nothing drawn).
 void FrameWork(benchmark::State& state, bool withBehaviours) {
     Registry();
     engine::Time::Reset();
-    engine::FrameLoop loop;
-    engine::SceneManager scenes(
+    engine::EngineHost host(
         [&](const std::string&, engine::Scene& s, engine::LoadErrors&) {
             for (int i = 0; i < 1000; ++i) {
                 engine::GameObject* o = s.CreateObject(std::string("o").append(std::to_string(i)));
@@ -143,17 +138,12 @@ void FrameWork(benchmark::State& state, bool withBehaviours) {
             return true;
         },
         &Registry());
-    scenes.Attach(loop);
-    engine::UiModule ui;
-    ui.Attach(loop);
-    engine::CameraModule cameras;
-    cameras.Attach(loop);
-    scenes.LoadNow("bench");
-    for (int i = 0; i < 10; ++i) loop.RunFrame(1.0f / 60);  // past Start and first-frame growth
+    host.scenes().LoadNow("bench");
+    for (int i = 0; i < 10; ++i) host.RunFrame(1.0f / 60);  // past Start and first-frame growth
     std::uint64_t allocsBefore = bench::AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
-        loop.RunFrame(1.0f / 60);
+        host.RunFrame(1.0f / 60);
         ++frames;
     }
     std::uint64_t allocs = bench::AllocationCount() - allocsBefore;
