@@ -47,6 +47,14 @@ class World {
     bool IsAlive() const { return alive_; }
     // Entities alive now.
     int GetEntitiesCount() const { return aliveCount_; }
+    // Calls f(entity) for every entity alive now, by id: for tools and checks that look over a whole
+    // world (systems walk filters). f must not add or destroy entities.
+    template <class F>
+    void ForEachEntity(F&& f) {
+        for (std::uint32_t id = 0; id < slotCount_; ++id)
+            if (slots_[id].state & Slot::kAlive)
+                f(Entity{static_cast<std::int32_t>(id), slots_[id].Gen(), this});
+    }
     // Told of every component added or deleted from now on; nullptr stops it.
     void SetObserver(WorldObserver* observer) {
         observer_ = observer;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,21 @@ TEST(World, WorldsAreIndependent) {
     b.NewEntity().Get<B>();
     EXPECT_EQ(a.GetFilter<ecs::Inc<A>>().GetEntitiesCount(), 1);
     EXPECT_TRUE(b.GetFilter<ecs::Inc<A>>().IsEmpty());
+}
+
+TEST(World, ForEachEntityVisitsTheLivingOnesByIdWithTheirHandles) {
+    ecs::World w;
+    ecs::Entity a = w.NewEntity(), gone = w.NewEntity(), b = w.NewEntity();
+    a.Get<A>();
+    gone.Destroy();
+    ecs::Entity recycled = w.NewEntity();  // takes the freed id with a new generation
+    std::vector<ecs::Entity> seen;
+    w.ForEachEntity([&](ecs::Entity e) { seen.push_back(e); });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], a);
+    EXPECT_EQ(seen[1], recycled);
+    EXPECT_EQ(seen[2], b);
+    EXPECT_NE(seen[1], gone);
 }
 
 template <int N>
