@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/debug_check.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/behaviour_registry.h"
+#include "engine/scene/object_pointers.h"
 #include "engine/scene/template.h"
 
 namespace engine {
@@ -324,6 +326,7 @@ void Scene::DestroyNow(GameObject& o) {
             }
             b.destroyed_ = true;
         }
+    if constexpr (kDebugChecks) ObjectPointerKeepers::CheckNoneInto(subtree, *registry_);
     if (o.transform_.parent_)
         o.transform_.Unlink();
     else
@@ -388,6 +391,11 @@ void Scene::Teardown() {
     destroys_.clear();
     batch_.clear();
     roots_.clear();
+    if (kDebugChecks && ObjectPointerKeepers::any()) {
+        std::vector<GameObject*> everything;
+        for (auto& o : objects_) everything.push_back(o.get());
+        ObjectPointerKeepers::CheckNoneInto(everything, *registry_);
+    }
     // Children hold raw links to parents; drop the links before the objects.
     for (auto& o : objects_) {
         o->transform_.parent_ = nullptr;

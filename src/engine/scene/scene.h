@@ -57,7 +57,8 @@ class Scene {
     }
 
     // Destroys the object and its children at the end of the frame in which `delay` scaled seconds
-    // have passed (0: this frame). OnDisable and OnDestroy run then; the pointers die then.
+    // have passed (0: this frame). OnDisable and OnDestroy run then; the pointers die then, and
+    // whoever keeps some outside the scene lets go before (object_pointers.h).
     void Destroy(GameObject* object, float delay = 0);
 
     // The object at a path of names from a root, "Level/Hero"; nullptr when none.
