@@ -16,6 +16,7 @@ void WorldHost::SetWatcher(WorldHostWatcher* watcher) {
 ScheduleBuilder& WorldHost::Create() {
     Teardown();
     world_ = std::make_unique<ecs::World>();
+    pointerCheck_ = std::make_unique<WorldPointerCheck>(*world_);
     systems_ = std::make_unique<ecs::Systems>(*world_);
     builder_ = std::make_unique<ScheduleBuilder>(*systems_);
     if (g_watcher) g_watcher->OnWorldCreated(*this);
@@ -59,6 +60,7 @@ void WorldHost::Teardown() {
         if (g_watcher) g_watcher->OnWorldDestroying(*this);
         systems_->Destroy();
         systems_.reset();
+        pointerCheck_.reset();
         world_->Destroy();
         world_.reset();
     }

@@ -1,13 +1,15 @@
 #pragma once
 // The world and schedule that a startup component owns for the life of its scene, with the names
 // of the schedule's entries. A pass that throws ends at the failing system; the error is logged
-// (once while it repeats) and the next frame starts a new pass.
+// (once while it repeats) and the next frame starts a new pass. The world's pointers into scene
+// objects are checked while it lives (WorldPointerCheck).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ecs/ecs.h"
 #include "game/startup/level_schedule.h"
+#include "game/startup/world_pointer_check.h"
 
 namespace client {
 
@@ -52,6 +54,7 @@ class WorldHost {
 
   private:
     std::unique_ptr<ecs::World> world_;
+    std::unique_ptr<WorldPointerCheck> pointerCheck_;
     std::unique_ptr<ecs::Systems> systems_;
     std::unique_ptr<ScheduleBuilder> builder_;
     std::vector<std::string> names_;
