@@ -57,7 +57,7 @@ const Flag kFlags[] = {
          o.mute = true;
          return true;
      }},
-    {"--content", "DIR", "read the game's data from DIR",
+    {"--content", "DIR", "game data from DIR (default: content/ beside the program, else the checkout's)",
      [](Options& o, std::string_view v, std::string&) {
          o.contentDir = std::string(v);
          return true;

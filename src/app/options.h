@@ -12,7 +12,7 @@
 namespace app {
 
 struct Options {
-    std::filesystem::path contentDir;  // empty: the source tree's content/
+    std::filesystem::path contentDir;  // empty: DefaultContentDir()
     std::optional<float> dt;           // fixed frame delta
     std::optional<std::uint64_t> seed;
     int frames = -1;  // stop after this many frames; -1 runs until quit

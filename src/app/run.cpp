@@ -26,10 +26,10 @@ namespace fs = std::filesystem;
 
 fs::path DefaultContentDir() {
     std::error_code ec;
-    fs::path source = fs::path(ECHO_SOURCE_DIR) / "content";
-    if (fs::is_directory(source, ec)) return source;
     fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "content";
     if (!ec && fs::is_directory(beside, ec)) return beside;
+    fs::path source = fs::path(ECHO_SOURCE_DIR) / "content";
+    if (fs::is_directory(source, ec)) return source;
     return "content";
 }
 

@@ -6,7 +6,8 @@
 
 namespace app {
 
-// The content folder of the source tree (or next to the executable when the tree is gone).
+// The content folder when --content is not given: content/ next to the executable (an installed
+// copy), else the source tree's that the build came from, else ./content.
 std::filesystem::path DefaultContentDir();
 
 // Returns the exit status: 0 done, 1 the content or a scene could not be loaded or an input script
