@@ -1,8 +1,9 @@
 #pragma once
-// A small fight for the combat tests: a scene with physics, a world and a schedule holding only the
-// systems under test, driven frame by frame with a fixed delta, and fighters made by hand (the
-// hero, clones and enemies as their creators would make them: a scene object with a CharacterView,
-// an animator, a capsule collider and a health bar, and an entity with Character and its kind).
+// A small fight for the combat tests: a scene with physics (an engine host's), a world and a
+// schedule holding only the systems under test, driven frame by frame with a fixed delta, and
+// fighters made by hand (the hero, clones and enemies as their creators would make them: a scene
+// object with a CharacterView, an animator, a capsule collider and a health bar, and an entity with
+// Character and its kind).
 //
 //   CombatWorld w;
 //   w.Add<CharacterDamageSystem>();
@@ -24,7 +25,6 @@
 #include "engine/core/time.h"
 #include "engine/fx/tweens.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_module.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -34,7 +34,6 @@
 #include "game/views/health_bar_view.h"
 #include "support/hero_world.h"
 #include "support/systems_under_test.h"
-#include "support/temp_folder.h"
 
 namespace client::testing {
 
@@ -122,13 +121,6 @@ class CombatWorld : public SystemsUnderTest {
         if (kind == Kind::Enemy) f.entity.Get<Enemy>();
         return f;
     }
-
-    // First, so that the templates outlive the scene made from them.
-    testing_support::TempFolder contentDir_;
-    std::unique_ptr<engine::Content> content;
-
-    engine::PhysicsModule physics;
-    engine::Scene scene;
 
   private:
     int spawned_ = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // A small level around the hero for the gameplay tests: the hero's object with his views, animator,
 // eye and spawn ring, the joystick, the HUD clone counter, the services, and a schedule holding only
-// the systems under test, driven frame by frame with a fixed delta. The clone template comes from a
-// small content folder written for the test.
+// the systems under test, driven frame by frame with a fixed delta, on the scene of an engine host.
+// The clone template comes from a small content folder written for the test.
 //
 //   HeroWorld w;
 //   w.systems.Add(std::make_unique<PlayerInitSystem>());
@@ -22,7 +22,6 @@
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/scene/behaviour_registry.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -30,14 +29,12 @@
 #include "game/data/components.h"
 #include "game/data/scene_data.h"
 #include "game/data/services.h"
-#include "game/startup/game_registration.h"
 #include "game/views/bot_eye_area_view.h"
 #include "game/views/character_view.h"
 #include "game/views/hud_views.h"
 #include "game/views/player_clone_view.h"
 #include "game/views/player_view.h"
 #include "support/systems_under_test.h"
-#include "support/temp_folder.h"
 
 namespace client::testing {
 
@@ -51,16 +48,6 @@ inline constexpr const char* kCloneTemplate = R"({
   ],
   "children": [{"name": "Eye", "behaviours": [{"type": "BotEyeAreaView"}]}]
 })";
-
-// Game behaviours known to data files, once per test binary.
-inline engine::BehaviourRegistry& GameRegistry() {
-    static engine::BehaviourRegistry* registry = [] {
-        auto* r = new engine::BehaviourRegistry();
-        RegisterGame(*r);
-        return r;
-    }();
-    return *registry;
-}
 
 class HeroWorld : public SystemsUnderTest {
   public:
@@ -147,11 +134,6 @@ class HeroWorld : public SystemsUnderTest {
         return set;
     }
 
-    // First, so that the templates outlive the scene made from them.
-    testing_support::TempFolder contentDir_;
-    std::unique_ptr<engine::Content> content;
-
-    engine::Scene scene;
     WorldStats stats;
     GameService gameService;
     PlayerCameraService cameraService;

@@ -22,6 +22,7 @@
 #include "game/data/services.h"
 #include "game/views/hud_views.h"
 #include "game/views/player_view.h"
+#include "support/hosted_scene.h"
 
 namespace client::testing {
 
@@ -85,7 +86,8 @@ class HudWorld {
     }
     std::string CloneLabel() const { return canvas->botClonePopup->worldBotsCountLabel->text; }
 
-    engine::Scene scene;
+    HostedScene hosted;
+    engine::Scene& scene = hosted.scene;
     ecs::World world;
     ecs::Systems systems;
     SceneData* sceneData = nullptr;

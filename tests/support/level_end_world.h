@@ -24,6 +24,7 @@
 #include "game/flow/game_win_system.h"
 #include "game/flow/time_system.h"
 #include "game/flow/timer_cmd_system.h"
+#include "support/hosted_scene.h"
 
 namespace client::testing {
 
@@ -82,7 +83,8 @@ class LevelEndWorld {
     bool FailShown() const { return sceneData->failScreen->activeSelf(); }
     int DieCameraPriority() const { return sceneData->cmPlayerDie->priority; }
 
-    engine::Scene scene;
+    HostedScene hosted;
+    engine::Scene& scene = hosted.scene;
     ecs::World world;
     ecs::Systems systems;
     SceneData* sceneData = nullptr;

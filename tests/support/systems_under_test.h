@@ -1,16 +1,19 @@
 #pragma once
 // A world and a schedule holding only the systems under test, run frame by frame with a fixed
-// delta, with the scene data injected as a level injects it. The gameplay fixtures build on it
-// and add the scene and the characters they need.
+// delta, with the scene data injected as a level injects it, on the scene of an engine host (the
+// world goes first, and its pointers into the scene are checked as a level's are). The gameplay
+// fixtures build on it and add the objects and the characters they need.
 #include <memory>
 
 #include "ecs/ecs.h"
 #include "engine/core/time.h"
 #include "game/data/scene_data.h"
+#include "game/startup/world_pointer_check.h"
+#include "support/hosted_scene.h"
 
 namespace client::testing {
 
-class SystemsUnderTest {
+class SystemsUnderTest : public HostedScene {
   public:
     SystemsUnderTest() : systems(world) {}
     ~SystemsUnderTest() { systems.Destroy(); }
@@ -42,6 +45,7 @@ class SystemsUnderTest {
     }
 
     ecs::World world;
+    WorldPointerCheck pointerCheck{world};
     ecs::Systems systems;
     SceneData* sceneData = nullptr;  // set by the fixture
 };

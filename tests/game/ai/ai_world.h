@@ -115,8 +115,6 @@ class AiWorld : public SystemsUnderTest {
         EXPECT_EQ(f.GetEntitiesCount(), 1);
         return f.Get1(0);
     }
-
-    engine::Scene scene;
 };
 
 }  // namespace client::testing
