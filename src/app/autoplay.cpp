@@ -44,7 +44,10 @@ AutoplayPlan PlanAutoplay(const Options& options, bool headless) {
     AutoplayPlan plan;
     const bool unattended = headless && options.frames < 0 && options.inputFile.empty();
     plan.on = options.autoplay || unattended;
-    if (!plan.on) return plan;
+    if (!plan.on) {
+        plan.realTime = headless && options.frames < 0 && !options.fast;
+        return plan;
+    }
     if (headless && !options.dt) plan.dt = kHeadlessStep;
     plan.stopsItself = headless && options.frames < 0;
     if (plan.stopsItself) plan.gameSecondsLimit = kHeadlessMinutes * 60;

@@ -21,14 +21,20 @@ namespace app {
 
 struct AutoplayPlan {
     bool on = false;
+    // A headless run that nothing ends (no --frames, no autoplay to stop it) is held to real time,
+    // unless --fast: it is watched through its outputs or stopped by a signal, not raced through.
+    bool realTime = false;
     std::optional<float> dt;      // the frame step it needs when the run gives none
     bool stopsItself = false;     // the run has no --frames: the pilot ends it at its goal
     double gameSecondsLimit = 0;  // with stopsItself: it stops after this much game time at most
 };
 
-// How a run is played: --autoplay, or a run without a window, without --frames and without an input
-// script, which nobody could play otherwise. Such a run plays the tutorial and one pass through the
-// levels (or 15 minutes of game time, if that comes first) on a fixed step of 0.02 s.
+// How a run is played, and the one place that decides how a headless run without --frames goes:
+// --autoplay, or a run without a window, without --frames and without an input script, which nobody
+// could play otherwise. Such a run plays the tutorial and one pass through the levels (or 15 minutes
+// of game time, if that comes first) on a fixed step of 0.02 s, as fast as it can. A headless run
+// without --frames that does not autoplay (one with --input) runs until stopped, in real time unless
+// --fast.
 AutoplayPlan PlanAutoplay(const Options& options, bool headless);
 
 class Autoplay {

@@ -57,6 +57,11 @@ const Flag kFlags[] = {
          o.mute = true;
          return true;
      }},
+    {"--fast", "", "a headless run without --frames goes as fast as it can, not in real time",
+     [](Options& o, std::string_view, std::string&) {
+         o.fast = true;
+         return true;
+     }},
     {"--content", "DIR", "game data from DIR (default: content/ beside the program, else the checkout's)",
      [](Options& o, std::string_view v, std::string&) {
          o.contentDir = std::string(v);
@@ -238,7 +243,10 @@ hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape 
 Autoplay (--autoplay): the game plays itself through the joystick, the HUD buttons and key O; in the
 window it is a demo. A run without a window, without --frames and without --input autoplays by
 itself: on a fixed step of 0.02 s (unless --dt) it plays the tutorial and a pass through the levels,
-or 15 minutes of game time if that comes first, printing a line per level and a summary.
+or 15 minutes of game time if that comes first, printing a line per level and a summary. Any other
+run without a window and without --frames (one with --input) goes on until stopped, in real time
+unless --fast. Ctrl-C (SIGINT) or SIGTERM ends a run after its frame, with --report and --trace
+written.
 
 Input scripts (--input FILE) are JSON: {"events": [EVENT, ...]}. Each event has a time, either
 "frame": N (frames from the start, the first is 0) or "at": SECONDS (unscaled time since the start),
@@ -251,7 +259,9 @@ Events due in the same frame play in file order. Example:
   {"events": [{"frame": 5, "joystick": [0, 1]}, {"at": 4.0, "joystick": null}]}
 
 Exit status: 0 the run ended as asked; 1 the content, a scene, the data folder or an input event
-could not be used (the message says which); 2 a wrong flag or value, or a broken input script.
+could not be used (the message says which); 2 a wrong flag or value (a --content folder that is
+missing or empty, a --report or --trace that cannot be written), or a broken input script; 130 and
+143 the run was stopped by SIGINT or SIGTERM.
 
 Data folder (--data-dir, else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army, else
 ~/.local/share/echo-army): TandrelSaves/gs holds the saved progress (gs.corrupt and gs.corrupt.1..4

@@ -20,6 +20,7 @@ struct Options {
     bool headless = false;
     bool autoplay = false;  // the pilot plays (app/autoplay.h)
     bool mute = false;      // no sound (headless runs are always silent)
+    bool fast = false;      // a headless run that nothing ends is not held to real time
     std::string scene;      // start here instead of the project's first scene
     bool help = false;
     bool version = false;

@@ -6,7 +6,9 @@
 #include "app/autoplay.h"
 #include "app/registration.h"
 #include "app/run_outputs.h"
+#include "app/stop_request.h"
 #include "engine/anim/controller_library.h"
+#include "engine/core/log.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -19,7 +21,9 @@
 #include "engine/ui/joystick.h"
 #include "game/data/config_library.h"
 #include "game/data/sounds.h"
+#include "game/startup/boot_components.h"
 #include "game/startup/scene_builder.h"
+#include "game/util/save_bin.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -85,6 +89,35 @@ engine::RenderOptions GraphicsOptions(const Options& o) {
     return r;
 }
 
+// A --content folder that is not there, or holds nothing, is a wrong value: 2, naming it. (The folder
+// found by default is checked by the content's own load.)
+int CheckContentFlag(const Options& options) {
+    if (options.contentDir.empty()) return kGoOn;
+    std::error_code ec;
+    const char* why = nullptr;
+    if (!fs::is_directory(options.contentDir, ec))
+        why = "is not a folder";
+    else if (fs::directory_iterator(options.contentDir, ec) == fs::directory_iterator() || ec)
+        why = "is empty";
+    if (!why) return kGoOn;
+    std::fprintf(stderr, "echo-army: --content %s %s (it should hold project.json, scenes/, templates/)\n",
+                 options.contentDir.c_str(), why);
+    return 2;
+}
+
+// The player's data folder, made now: a run that cannot keep the player's progress says why before
+// anything plays. 1 when it cannot be made.
+int PrepareDataFolder(const Options& options) {
+    try {
+        if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+        client::SaveBin::CheckFolder();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "echo-army: the data folder cannot be used: %s\n", e.what());
+        return 1;
+    }
+    return kGoOn;
+}
+
 // The project settings and the renderer's data: 1 when they cannot be read.
 int LoadContent(engine::Content& content) {
     engine::LoadErrors errors;
@@ -99,8 +132,8 @@ int LoadContent(engine::Content& content) {
     return kGoOn;
 }
 
-// The first scene, the input script and the engine's settings: 0 for content without a game yet,
-// 2 for a wrong flag or a broken script, 1 for settings the engine cannot take.
+// The first scene, the input script and the engine's settings: 2 for a wrong flag or a broken
+// script, 1 for content without a first scene or settings the engine cannot take.
 int ReadSetup(const Options& options, const engine::Content& content, Setup& setup) {
     if (!options.screenshot.empty() && options.frames <= 0) {
         std::fprintf(stderr, "echo-army: --screenshot needs --frames N (the frame to capture is the last)\n");
@@ -111,7 +144,11 @@ int ReadSetup(const Options& options, const engine::Content& content, Setup& set
         return 2;
     }
     setup.firstScene = options.scene.empty() ? content.project().firstScene() : options.scene;
-    if (setup.firstScene.empty()) return 0;
+    if (setup.firstScene.empty()) {
+        std::fprintf(stderr, "echo-army: %s names no firstScene: there is nothing to play (or pass --scene NAME)\n",
+                     (content.root() / "project.json").c_str());
+        return 1;
+    }
     if (!options.inputFile.empty()) {
         engine::InputScript parsed;
         std::string error;
@@ -152,7 +189,7 @@ class Session {
     bool Start(std::string& error) {
         std::string notice;
         host_.StartGraphics(GraphicsOptions(options_), &notice);
-        if (!notice.empty()) std::printf("%s\n", notice.c_str());
+        if (!notice.empty()) engine::Log::Warning(notice);
         // A run without a window is a test or a tool: it has no one to hear it and opens no device.
         if (!options_.mute && !host_.graphics()->headless()) host_.audio().Start(client::GameSounds());
         if (options_.stats) stats_.emplace().Attach(host_.loop());
@@ -172,18 +209,25 @@ class Session {
         const AutoplayPlan plan = PlanAutoplay(options_, host_.graphics()->headless());
         if (plan.on) autoplay_.emplace(plan).Attach(host_.loop(), host_.scenes(), outputs_.levels());
         fixedDt_ = options_.dt ? options_.dt : plan.dt;
+        framePeriod_ = FramePeriod(plan);
         return true;
     }
 
-    // The first scene, then frames until --frames or a quit; false when the first scene cannot load.
+    // The first scene, then frames until --frames, a quit or a stop signal; false when the first
+    // scene cannot load.
     bool Play() {
+        // Started by name, a scene is reached as the player would reach it: with the progress the
+        // first scene would have registered, so that a level scene plays its level.
+        if (!options_.scene.empty()) client::InitServices::InitSaves();
         if (!host_.scenes().LoadNow(setup_.firstScene)) return false;
         engine::Clock clock;
+        engine::FramePacer pacer(framePeriod_);
         for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
             const float dt = fixedDt_ ? *fixedDt_ : static_cast<float>(clock.Lap());
             host_.RunFrame(dt);
             if (stats_) stats_->SetDrawCalls(host_.graphics()->drawCallsLastFrame());
-            if (host_.loop().quitRequested()) break;
+            if (host_.loop().quitRequested() || StopSignal()) break;
+            pacer.Wait();
         }
         return true;
     }
@@ -195,19 +239,31 @@ class Session {
         const bool reported = outputs_.Finish(host_.scenes(), reportError);
         if (!reported) std::fprintf(stderr, "echo-army: %s\n", reportError.c_str());
         if (stats_) std::printf("%s\n", stats_->Summary().c_str());
-        if (host_.graphics()->screenshotFailed()) {
+        // Every cause is told: a failed script event is why a screenshot is missing.
+        if (scriptFailed_) std::fprintf(stderr, "echo-army: %s\n", setup_.script->error().c_str());
+        const bool noScreenshot = host_.graphics()->screenshotFailed() && !StopSignal();
+        if (noScreenshot)
             std::fprintf(stderr, "echo-army: no screenshot was written to %s\n", options_.screenshot.c_str());
-            return 1;
-        }
-        if (scriptFailed_) {
-            std::fprintf(stderr, "echo-army: %s\n", setup_.script->error().c_str());
-            return 1;
-        }
-        if (!reported) return 1;
+        if (StopSignal()) return StopExitStatus();
+        if (scriptFailed_ || noScreenshot || !reported) return 1;
         return host_.scenes().failedLoads() > 0 ? 1 : 0;
     }
 
   private:
+    // Seconds a frame is held to: a window whose presenting does not wait for the display keeps to the
+    // display's rate; a headless run that nothing ends keeps to real time (its step, else 60 frames a
+    // second). 0 runs free.
+    double FramePeriod(const AutoplayPlan& plan) {
+        if (!host_.graphics()->headless()) {
+            const int cap = host_.graphics()->frameCap();
+            if (cap <= 0) return 0;
+            engine::Log::Info("Render| no vsync; frames are held to " + std::to_string(cap) + " per second");
+            return 1.0 / cap;
+        }
+        if (!plan.realTime) return 0;
+        return fixedDt_ ? *fixedDt_ : 1.0 / 60;
+    }
+
     const Options& options_;
     Setup& setup_;
     // Before the engine, so that the trace still follows the world while the scene is torn down
@@ -217,14 +273,17 @@ class Session {
     std::optional<engine::FrameStats> stats_;
     std::optional<Autoplay> autoplay_;
     std::optional<float> fixedDt_;  // --dt, or the step autoplay needs
+    double framePeriod_ = 0;        // FramePeriod()
     bool scriptFailed_ = false;
 };
 }  // namespace
 
 int Run(const Options& options) {
-    if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
     std::printf("Echo Army %s\n", ECHO_VERSION);
     std::fflush(stdout);
+    if (const int status = CheckContentFlag(options); status != kGoOn) return status;
+    if (const int status = PrepareDataFolder(options); status != kGoOn) return status;
+    InstallStopSignals();
 
     engine::BehaviourRegistry& registry = engine::BehaviourRegistry::Global();
     RegisterBehaviours(registry);

@@ -15,6 +15,11 @@ RunOutputs::~RunOutputs() {
 bool RunOutputs::Open(const Options& options, engine::FrameLoop& loop, engine::SceneManager& scenes,
                       std::string& error) {
     reportPath_ = options.report;
+    // Found now, not after a long run: appending creates the file and keeps one that is there.
+    if (!reportPath_.empty() && !std::ofstream(reportPath_, std::ios::out | std::ios::app)) {
+        error = "--report: cannot write " + reportPath_;
+        return false;
+    }
     loop.Add(engine::Phase::EndOfFrame, "frame count", [this] { ++frames_; });
     // Before the scene manager's end of frame, like the trace, to see the level that ran.
     loop.Add(engine::Phase::EndOfFrame, "levels",

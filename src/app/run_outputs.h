@@ -15,7 +15,8 @@ namespace app {
 class RunOutputs {
   public:
     ~RunOutputs();
-    // Opens the trace (and hooks it to the end of every frame); false with a message when it cannot.
+    // Checks that the report can be written and opens the trace (hooked to the end of every frame);
+    // false with a message when either cannot.
     bool Open(const Options& options, engine::FrameLoop& loop, engine::SceneManager& scenes,
               std::string& error);
     // Writes the report of the scene running now; false with a message when it cannot.

@@ -10,6 +10,8 @@ void StderrSink(LogLevel level, std::string_view message) {
     static const char* const kNames[] = {"debug", "info", "warning", "error"};
     std::fprintf(stderr, "[%s] %.*s\n", kNames[static_cast<int>(level)], static_cast<int>(message.size()),
                  message.data());
+    // Lines reach a file or a pipe as they happen, also when the process is ended before it exits.
+    std::fflush(stderr);
 }
 
 Log::Sink& CurrentSink() {

@@ -1,6 +1,7 @@
 #include "engine/platform/clock.h"
 
 #include <chrono>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -18,6 +19,20 @@ double Clock::Lap() {
     double seconds = static_cast<double>(now - last_) * 1e-9;
     last_ = now;
     return seconds;
+}
+
+FramePacer::FramePacer(double periodSeconds) : period_(periodSeconds), due_(Now()) {}
+
+void FramePacer::Wait() {
+    if (period_ <= 0) return;
+    const auto step = static_cast<long long>(period_ * 1e9);
+    due_ += step;
+    const long long now = Now();
+    if (due_ < now - step) {
+        due_ = now;
+        return;
+    }
+    if (due_ > now) std::this_thread::sleep_for(std::chrono::nanoseconds(due_ - now));
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// Wall-clock seconds for the frame loop (a monotonic clock: never jumps back).
+// Wall-clock seconds for the frame loop (a monotonic clock: never jumps back), and a pacer that holds
+// a loop to a frame rate where nothing else does (no vsync, no display at all).
 namespace engine {
 
 class Clock {
@@ -10,6 +11,20 @@ class Clock {
 
   private:
     long long last_;
+};
+
+class FramePacer {
+  public:
+    // One frame per `periodSeconds`; 0 or less never waits.
+    explicit FramePacer(double periodSeconds);
+    // Sleeps until a period has passed since the previous frame was due. A loop that fell behind
+    // (a slow frame, a debugger) starts afresh instead of racing to catch up.
+    void Wait();
+    double period() const { return period_; }
+
+  private:
+    double period_;
+    long long due_;
 };
 
 }  // namespace engine

@@ -115,6 +115,12 @@ void Graphics::SetLevelLabel(std::string label) {
     g_levelLabel = std::move(label);
 }
 
+int Graphics::frameCap() const {
+    if (!window_ || !options_.vsync || window_->vsyncOn()) return 0;
+    const int rate = window_->refreshRate();
+    return rate > 0 ? rate : 60;
+}
+
 bool Graphics::screenshotFailed() const {
     return !options_.screenshotPath.empty() && (!screenshotDone_ || screenshotError_);
 }

@@ -66,6 +66,11 @@ class Graphics {
     // The text after the game's name in the window title ("Level 3"); empty shows the scene's name.
     static void SetLevelLabel(std::string label);
 
+    // Frames per second the loop should hold to when presenting does not wait for the display (no
+    // vsync): the display's rate, 60 when it does not say; 0 when nothing needs holding (headless, a
+    // capture run, or vsync doing it).
+    int frameCap() const;
+
     int drawCallsLastFrame() const { return drawCalls_; }
     // A screenshot was asked for and could not be written (or the run was headless).
     bool screenshotFailed() const;

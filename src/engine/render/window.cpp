@@ -77,6 +77,16 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+bool Window::vsyncOn() const {
+    return SDL_GL_GetSwapInterval() != 0;
+}
+
 void Window::SetTitle(std::string_view title) {
     SDL_SetWindowTitle(window_, std::string(title).c_str());
 }

@@ -37,6 +37,10 @@ class Window {
     // Size in pixels of what is drawn (differs from the window size on high-density screens).
     glm::ivec2 drawableSize() const;
     void Present();
+    // The display's refresh rate in frames per second; 0 when the display does not say.
+    int refreshRate() const;
+    // Whether presenting waits for the display (vsync took); false where the driver refused it.
+    bool vsyncOn() const;
 
   private:
     Window() = default;

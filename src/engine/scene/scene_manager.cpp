@@ -87,7 +87,7 @@ void SceneManager::EndOfFrame() {
         hasPending_ = false;
         std::string name = std::move(pending_);
         pending_.clear();
-        LoadNow(name);
+        if (!LoadNow(name) && onFailedLoad_) onFailedLoad_(name);
     }
 }
 

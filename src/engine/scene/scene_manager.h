@@ -42,6 +42,11 @@ class SceneManager {
     // the current scene then stays.
     bool LoadNow(const std::string& name);
     const std::string& pendingLoad() const { return pending_; }
+    // Called after a requested load (LoadScene) failed, with the scene that stays current: the
+    // game's flow can move on instead of leaving the player in a scene that waits for the load. One
+    // handler at a time; an empty one removes it.
+    using FailedLoadHandler = std::function<void(const std::string& name)>;
+    void SetFailedLoadHandler(FailedLoadHandler handler) { onFailedLoad_ = std::move(handler); }
 
     Scene* scene() const { return scene_.get(); }
     // Scene load attempts that failed (for exit codes and tests).
@@ -60,6 +65,7 @@ class SceneManager {
     std::string pending_;
     bool hasPending_ = false;
     int failedLoads_ = 0;
+    FailedLoadHandler onFailedLoad_;
     FrameLoop* loop_ = nullptr;
     FrameLoop::HookId hooks_[4] = {0, 0, 0, 0};
     SceneManager* previous_ = nullptr;

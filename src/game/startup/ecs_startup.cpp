@@ -44,7 +44,11 @@ void EcsStartup::Start() {
         .Inject(sceneData);
     uiEmitter->Attach(systems, *host_.world());
     systems.Inject(canvasView);
-    if (!host_.Init("EcsStartup")) uiEmitter->Bind(nullptr);
+    if (!host_.Init("EcsStartup")) {
+        uiEmitter->Bind(nullptr);
+        return;
+    }
+    fallback_.Install(*host_.world(), config->levelConfig->maxLevel);
 }
 
 void EcsStartup::Update() {
@@ -52,6 +56,7 @@ void EcsStartup::Update() {
 }
 
 void EcsStartup::OnDestroy() {
+    fallback_.Remove();
     if (uiEmitter && host_.world() && uiEmitter->BoundWorld() == host_.world()) uiEmitter->Bind(nullptr);
     host_.Teardown();
 }

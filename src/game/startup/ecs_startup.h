@@ -9,6 +9,7 @@
 #include "engine/scene/behaviour.h"
 #include "game/data/config.h"
 #include "game/data/services.h"
+#include "game/startup/level_load_fallback.h"
 #include "game/startup/world_host.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ class EcsStartup : public engine::Behaviour {
 
   private:
     WorldHost host_;
+    LevelLoadFallback fallback_;
     PlayerCameraService cameraService_;
     WorldStats stats_;
     GameService gameService_;

@@ -29,6 +29,7 @@ void FirtsStartup::Start() {
     AddFirstSceneSchedule(host_.Create());
     host_.systems()->Inject(&*saves->levelState).Inject(config->levelConfig.get());
     if (!host_.Init("FirtsStartup")) return;
+    fallback_.Install(*host_.world(), config->levelConfig->maxLevel);
     host_.world()->NewEntity().Get<LevelLoadCurrentCmd>();
 }
 
@@ -37,6 +38,7 @@ void FirtsStartup::Update() {
 }
 
 void FirtsStartup::OnDestroy() {
+    fallback_.Remove();
     host_.Teardown();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/scene/behaviour.h"
 #include "game/data/config.h"
+#include "game/startup/level_load_fallback.h"
 #include "game/startup/world_host.h"
 
 namespace client {
@@ -27,6 +28,7 @@ class FirtsStartup : public engine::Behaviour {
 
   private:
     WorldHost host_;
+    LevelLoadFallback fallback_;
 };
 
 }  // namespace client

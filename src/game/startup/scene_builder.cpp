@@ -46,6 +46,13 @@ void CheckStartups(const engine::Scene& scene, const std::string& file,
     }
 }
 
+// A scene the level flow plays by name; without its Level object (an EcsStartup) nothing would run in it.
+bool IsLevelSceneName(const std::string& name) {
+    if (name == LevelLoadSystem::SceneNameFor(0, {}, 1)) return true;
+    return name.size() > 3 && name.starts_with("lvl") &&
+           std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 engine::LoadErrors CheckGameScene(const engine::Scene& scene, const std::string& file,
@@ -53,6 +60,9 @@ engine::LoadErrors CheckGameScene(const engine::Scene& scene, const std::string&
     engine::LoadErrors errors;
     CheckStartups<EcsStartup>(scene, file, sceneNames, errors);
     CheckStartups<FirtsStartup>(scene, file, sceneNames, errors);
+    if (IsLevelSceneName(scene.name()) && FindAll<EcsStartup>(scene).empty())
+        errors.push_back({file, "/objects", "level scene \"" + scene.name() +
+                                               "\" has no Level object (an EcsStartup): nothing would run in it"});
     return errors;
 }
 

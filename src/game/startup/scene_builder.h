@@ -7,8 +7,9 @@
 
 namespace client {
 
-// Checks a built scene: every EcsStartup and FirtsStartup in it, and that every scene the level
-// flow can ask for ("tutor0", "lvl0" .. "lvl{maxLevel-1}") exists among `sceneNames`.
+// Checks a built scene: every EcsStartup and FirtsStartup in it, that every scene the level flow can
+// ask for ("tutor0", "lvl0" .. "lvl{maxLevel-1}") exists among `sceneNames`, and that a scene of such
+// a name has its EcsStartup.
 engine::LoadErrors CheckGameScene(const engine::Scene& scene, const std::string& file,
                                   const std::vector<std::string>& sceneNames);
 

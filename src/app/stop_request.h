@@ -1,0 +1,22 @@
+#pragma once
+// SIGINT and SIGTERM ask a run to stop, windowed or headless. The handler only records the signal;
+// the frame loop looks at StopSignal() between frames and ends the run the ordinary way (the frame
+// finished, the report and the trace written, anything else a stopping run saves), then exits with
+// StopExitStatus(). A second signal while the run winds down ends the process at once, as a shell
+// user expects of a second Ctrl-C.
+//
+//   InstallStopSignals();
+//   while (...) { RunFrame(); if (StopSignal()) break; }
+//   ... write outputs ...
+//   if (StopSignal()) return StopExitStatus();
+namespace app {
+
+void InstallStopSignals();
+// 0 while no stop was asked for; else the signal that asked (SIGINT or SIGTERM).
+int StopSignal();
+// 128 + the signal, the shell's convention for a process ended by one (130, 143); 0 without one.
+int StopExitStatus();
+// Forgets a recorded signal (tests that raise one and go on).
+void ResetStopRequest();
+
+}  // namespace app
