@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "app/controls.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
-#include "engine/ui/joystick.h"
 #include "engine/ui/ui_module.h"
 #include "game/tools/pilot_situation.h"
 
@@ -20,13 +20,8 @@ bool Shows(const char* widget) {
 
 // The hands: the same calls an input script makes, and a key press as the platform makes one.
 void Apply(const client::PilotInput& in) {
-    if (engine::Joystick* joystick = engine::UiModule::FindJoystick()) {
-        if (in.joystick)
-            joystick->Hold(*in.joystick);
-        else
-            joystick->ReleaseHold();
-    }
-    if (!in.click.empty()) engine::UiModule::Click(in.click);
+    controls::HoldJoystick(in.joystick);
+    if (!in.click.empty()) controls::Click(in.click);
     if (in.pressAttackFlyKey) {
         engine::Input::PressKey(engine::Key::O);
         engine::Input::ReleaseKey(engine::Key::O);

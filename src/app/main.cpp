@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/replay_command.h"
 #include "app/run.h"
 #include "app/save_command.h"
 #include "app/sounds_command.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "save") return app::RunSaveCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "sounds") return app::RunSoundsCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "replay") return app::RunReplayCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "validate")
         return app::RunValidateCommand({args.begin() + 1, args.end()});
     app::Options options;

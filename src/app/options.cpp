@@ -131,6 +131,30 @@ const Flag kFlags[] = {
          o.trace = std::string(v);
          return true;
      }},
+    {"--record", "FILE", "write the session's input as a recording that --input FILE plays back exactly",
+     [](Options& o, std::string_view v, std::string& why) {
+         if (v.empty()) {
+             why = "expected a file name";
+             return false;
+         }
+         o.record = std::string(v);
+         return true;
+     }},
+    {"--force", "", "play a recording made with other content or another version of the game",
+     [](Options& o, std::string_view, std::string&) {
+         o.force = true;
+         return true;
+     }},
+    {"--speed", "N", "play a recording in the window N times faster (the result is the same)",
+     [](Options& o, std::string_view v, std::string& why) {
+         float speed = 0;
+         if (!ParseFloat(v, speed) || !(speed >= 0.1f) || speed > 100) {
+             why = "expected a factor from 0.1 to 100";
+             return false;
+         }
+         o.speed = speed;
+         return true;
+     }},
     {"--version", "", "print the game's version and exit",
      [](Options& o, std::string_view, std::string&) {
          o.version = true;
@@ -228,7 +252,8 @@ std::string Usage() {
         "usage: echo-army [FLAGS]              play (a window; without a display it plays itself)\n"
         "       echo-army validate [--help]    check the content's scenes and templates\n"
         "       echo-army save show|set|clear  look at or change the saved progress (save --help)\n"
-        "       echo-army sounds FILE.wav      render the game's sounds into a WAV file to listen to\n\n";
+        "       echo-army sounds FILE.wav      render the game's sounds into a WAV file to listen to\n"
+        "       echo-army replay FILE [FLAGS]  play a recording (--record) in a window, or --headless\n\n";
     for (const Flag& f : kFlags) {
         std::string left = "  ";
         left += f.name;
@@ -252,11 +277,23 @@ Input scripts (--input FILE) are JSON: {"events": [EVENT, ...]}. Each event has 
 "frame": N (frames from the start, the first is 0) or "at": SECONDS (unscaled time since the start),
 and one action:
   "joystick": [X, Y]   hold the joystick in that direction (each -1 to 1); null lets it go
-  "key": "O"           press and release a key in that frame
+  "key": "O"           press and release a key in that frame; "action": "down" or "up" holds it
   "click": "NAME"      click the HUD widget of that name ("win.next", "fail.try_again", "super_blow")
-  "pointer": "down"|"move"|"up", "pos": [X, Y]   a touch at fractions of the screen (0,0 bottom left)
+  "pointer": "down"|"move"|"up", "pos": [X, Y]   a touch at fractions of the screen (0,0 bottom left);
+                       "id": N names the finger (0, the default, is the mouse)
+  "dt": SECONDS        (with "frame") this frame and the next last so long, until the next "dt";
+                       it wins over --dt, and frames before the first "dt" take the run's own
+  "screen": [W, H]     the screen is W x H pixels from this frame on
 Events due in the same frame play in file order. Example:
-  {"events": [{"frame": 5, "joystick": [0, 1]}, {"at": 4.0, "joystick": null}]}
+  {"events": [{"frame": 0, "dt": 0.02}, {"frame": 5, "joystick": [0, 1]}, {"at": 4.0, "joystick": null}]}
+
+Recordings (--record FILE) are input scripts with every frame's delta and a "recording" object: the
+game's version, a hash of the content, the seed, the start scene, the saved level and the screen size.
+--input FILE or `echo-army replay FILE` plays one to the same result: with the recording's seed and
+frames, in a data folder of its own that starts from the recorded level (the player's save is never
+touched). Other content or another version is refused unless --force. When a pass of the game fails,
+and on SIGINT/SIGTERM in a window, the last minute of input goes to the data folder as
+last-error-replay.json (the two before it kept as .1 and .2); attach it to a bug report.
 
 Exit status: 0 the run ended as asked; 1 the content, a scene, the data folder or an input event
 could not be used (the message says which); 2 a wrong flag or value (a --content folder that is
@@ -265,7 +302,8 @@ missing or empty, a --report or --trace that cannot be written), or a broken inp
 
 Data folder (--data-dir, else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army, else
 ~/.local/share/echo-army): TandrelSaves/gs holds the saved progress (gs.corrupt and gs.corrupt.1..4
-are save files that could not be used, kept aside); analytics.jsonl holds the game's analytics events.
+are save files that could not be used, kept aside); analytics.jsonl holds the game's analytics events;
+last-error-replay.json (and .1, .2) the input that led to the latest errors.
 )";
     return s;
 }

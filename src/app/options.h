@@ -31,6 +31,9 @@ struct Options {
     std::string report;   // --report FILE: a JSON summary of the run at exit
     std::string trace;    // --trace FILE: one JSON line per frame of the world's changes
     std::string dataDir;  // the player's data folder (saves); empty: engine::DataFolder's default
+    std::string record;   // --record FILE: the session's input as a script that replays it
+    bool force = false;   // play a recording made with other content or another version
+    float speed = 1;      // a recording in a window plays this many times faster
 };
 
 struct Flag {

@@ -1,10 +1,15 @@
 #include "app/run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "app/autoplay.h"
+#include "app/controls.h"
+#include "app/recording.h"
 #include "app/registration.h"
+#include "app/replay_setup.h"
 #include "app/run_outputs.h"
 #include "app/stop_request.h"
 #include "engine/anim/controller_library.h"
@@ -15,6 +20,7 @@
 #include "engine/host/engine_host.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/folder_hash.h"
 #include "engine/platform/input_script.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
@@ -23,6 +29,7 @@
 #include "game/data/sounds.h"
 #include "game/startup/boot_components.h"
 #include "game/startup/scene_builder.h"
+#include "game/startup/world_host.h"
 #include "game/util/save_bin.h"
 
 namespace app {
@@ -46,6 +53,10 @@ struct Setup {
     std::string firstScene;
     std::optional<engine::InputScriptPlayer> script;
     engine::EngineSettings engine;
+    // What a recording of this run says about it; the frames and the screen come as it runs.
+    RecordingHeader recording;
+    // Set when the script is a recording: the run plays it in a data folder of its own.
+    ReplaySetup replay;
 };
 
 std::string ClickResultText(engine::ClickResult r) {
@@ -64,28 +75,21 @@ std::string ClickResultText(engine::ClickResult r) {
 
 engine::InputScriptPlayer::Targets ScriptTargets() {
     engine::InputScriptPlayer::Targets t;
-    t.joystick = [](std::optional<glm::vec2> dir) {
-        engine::Joystick* j = engine::UiModule::FindJoystick();
-        if (!j) return false;
-        if (dir)
-            j->Hold(*dir);
-        else
-            j->ReleaseHold();
-        return true;
-    };
-    t.click = [](std::string_view name) { return ClickResultText(engine::UiModule::Click(name)); };
+    t.joystick = [](std::optional<glm::vec2> dir) { return controls::HoldJoystick(dir); };
+    t.click = [](std::string_view name) { return ClickResultText(controls::Click(name)); };
     return t;
 }
 
-engine::RenderOptions GraphicsOptions(const Options& o) {
+engine::RenderOptions GraphicsOptions(const Options& o, bool replaying) {
     engine::RenderOptions r;
     r.headless = o.headless;
     r.size = {o.width, o.height};
     r.debugNav = o.debugNav;
     r.screenshotPath = o.screenshot;
     r.screenshotFrame = o.frames - 1;
-    // A capture run wants every frame drawn as fast as it can be.
-    r.vsync = o.screenshot.empty();
+    // A capture run wants every frame drawn as fast as it can be, and a recording played in the
+    // window keeps its own pace.
+    r.vsync = o.screenshot.empty() && !replaying;
     return r;
 }
 
@@ -132,9 +136,25 @@ int LoadContent(engine::Content& content) {
     return kGoOn;
 }
 
+// A recording's header, checked against this game and content; its settings go into `options`.
+int ReadRecording(const engine::InputScript& script, Options& options, Setup& setup) {
+    if (script.header().empty()) return kGoOn;
+    RecordingHeader played;
+    std::string error;
+    if (!ReadRecordingHeader(script.header(), script.file(), played, error)) {
+        std::fprintf(stderr, "echo-army: %s\n", error.c_str());
+        return 2;
+    }
+    if (const int status = setup.replay.Apply(played, script.file(), setup.recording.content, options); status)
+        return status;
+    // Its own data folder, made now as the player's was.
+    return PrepareDataFolder(options);
+}
+
 // The first scene, the input script and the engine's settings: 2 for a wrong flag or a broken
-// script, 1 for content without a first scene or settings the engine cannot take.
-int ReadSetup(const Options& options, const engine::Content& content, Setup& setup) {
+// script, 1 for content without a first scene, settings the engine cannot take or a recording of
+// other content.
+int ReadSetup(Options& options, const engine::Content& content, Setup& setup) {
     if (!options.screenshot.empty() && options.frames <= 0) {
         std::fprintf(stderr, "echo-army: --screenshot needs --frames N (the frame to capture is the last)\n");
         return 2;
@@ -143,10 +163,10 @@ int ReadSetup(const Options& options, const engine::Content& content, Setup& set
         std::fprintf(stderr, "echo-army: --autoplay and --input both play the game: give one\n");
         return 2;
     }
-    setup.firstScene = options.scene.empty() ? content.project().firstScene() : options.scene;
-    if (setup.firstScene.empty()) {
-        std::fprintf(stderr, "echo-army: %s names no firstScene: there is nothing to play (or pass --scene NAME)\n",
-                     (content.root() / "project.json").c_str());
+    try {
+        setup.recording.content = engine::HashFolder(content.root().string());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "echo-army: %s\n", e.what());
         return 1;
     }
     if (!options.inputFile.empty()) {
@@ -156,7 +176,14 @@ int ReadSetup(const Options& options, const engine::Content& content, Setup& set
             std::fprintf(stderr, "echo-army: %s\n", error.c_str());
             return 2;
         }
+        if (const int status = ReadRecording(parsed, options, setup); status != kGoOn) return status;
         setup.script.emplace(std::move(parsed), ScriptTargets());
+    }
+    setup.firstScene = options.scene.empty() ? content.project().firstScene() : options.scene;
+    if (setup.firstScene.empty()) {
+        std::fprintf(stderr, "echo-army: %s names no firstScene: there is nothing to play (or pass --scene NAME)\n",
+                     (content.root() / "project.json").c_str());
+        return 1;
     }
     if (auto error = engine::EngineHost::ReadSettings(content.project(), setup.engine)) {
         std::fprintf(stderr, "echo-army: content/project.json: %s\n", error->c_str());
@@ -184,15 +211,19 @@ class Session {
           setup_(setup),
           host_(client::GameSceneBuilder(content), &registry, setup.engine) {}
 
+    ~Session() { client::WorldHost::SetPassErrorHandler({}); }
+
     // Everything on the loop before the first frame; false, with a message, when an output cannot be
     // opened.
     bool Start(std::string& error) {
         std::string notice;
-        host_.StartGraphics(GraphicsOptions(options_), &notice);
+        replaying_ = setup_.script && setup_.script->hasDeltas();
+        host_.StartGraphics(GraphicsOptions(options_, replaying_), &notice);
         if (!notice.empty()) engine::Log::Warning(notice);
         // A run without a window is a test or a tool: it has no one to hear it and opens no device.
         if (!options_.mute && !host_.graphics()->headless()) host_.audio().Start(client::GameSounds());
         if (options_.stats) stats_.emplace().Attach(host_.loop());
+        StartRecording();
         if (setup_.script) {
             // Before the UI reads the frame's input (UiModule::kInputOrder).
             host_.loop().Add(
@@ -209,7 +240,8 @@ class Session {
         const AutoplayPlan plan = PlanAutoplay(options_, host_.graphics()->headless());
         if (plan.on) autoplay_.emplace(plan).Attach(host_.loop(), host_.scenes(), outputs_.levels());
         fixedDt_ = options_.dt ? options_.dt : plan.dt;
-        framePeriod_ = FramePeriod(plan);
+        // A recording in the window keeps to its own pace (Pace).
+        framePeriod_ = replaying_ ? 0 : FramePeriod(plan);
         return true;
     }
 
@@ -223,21 +255,31 @@ class Session {
         engine::Clock clock;
         engine::FramePacer pacer(framePeriod_);
         for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-            const float dt = fixedDt_ ? *fixedDt_ : static_cast<float>(clock.Lap());
-            host_.RunFrame(dt);
+            const double elapsed = clock.Lap();
+            std::optional<float> dt = setup_.script ? setup_.script->FrameDelta(frame) : std::nullopt;
+            if (dt && !host_.graphics()->headless()) Pace(*dt, elapsed, clock);
+            if (!dt) dt = fixedDt_;
+            host_.RunFrame(dt ? *dt : static_cast<float>(elapsed));
             if (stats_) stats_->SetDrawCalls(host_.graphics()->drawCallsLastFrame());
-            if (host_.loop().quitRequested() || StopSignal()) break;
+            if (StopSignal()) {
+                OnStopSignal();
+                break;
+            }
+            if (host_.loop().quitRequested()) break;
             pacer.Wait();
         }
         return true;
     }
 
-    // Writes the report and says what went wrong; the exit status.
+    // Writes the report and the recording and says what went wrong; the exit status.
     int Finish() {
         if (autoplay_) autoplay_->Finish();
         std::string reportError;
         const bool reported = outputs_.Finish(host_.scenes(), reportError);
         if (!reported) std::fprintf(stderr, "echo-army: %s\n", reportError.c_str());
+        std::string recordError;
+        const bool recorded = options_.record.empty() || recorder_->Write(options_.record, recordError);
+        if (!recorded) std::fprintf(stderr, "echo-army: %s\n", recordError.c_str());
         if (stats_) std::printf("%s\n", stats_->Summary().c_str());
         // Every cause is told: a failed script event is why a screenshot is missing.
         if (scriptFailed_) std::fprintf(stderr, "echo-army: %s\n", setup_.script->error().c_str());
@@ -245,11 +287,46 @@ class Session {
         if (noScreenshot)
             std::fprintf(stderr, "echo-army: no screenshot was written to %s\n", options_.screenshot.c_str());
         if (StopSignal()) return StopExitStatus();
-        if (scriptFailed_ || noScreenshot || !reported) return 1;
+        if (scriptFailed_ || noScreenshot || !reported || !recorded) return 1;
         return host_.scenes().failedLoads() > 0 ? 1 : 0;
     }
 
   private:
+    // Every session keeps its last minute of input for an error replay; --record keeps it all.
+    void StartRecording() {
+        RecordingHeader header = setup_.recording;
+        header.version = ECHO_VERSION;
+        header.seed = options_.seed;
+        header.scene = options_.scene;
+        header.save = SavedLevel();
+        header.screen = engine::Input::screenSize();
+        recorder_.emplace(std::move(header), !options_.record.empty());
+        recorder_->Attach(host_.loop());
+        // A replay is the reproduction already, and its data folder goes when it ends.
+        if (replayingRecording()) return;
+        client::WorldHost::SetPassErrorHandler([this](const std::string&) { return WriteErrorReplay(*recorder_); });
+    }
+
+    bool replayingRecording() const { return setup_.script && !setup_.script->script().header().empty(); }
+
+    void OnStopSignal() {
+        if (host_.graphics()->headless() || replayingRecording()) return;
+        std::fprintf(stderr, "echo-army: stopped by a signal; %s\n", WriteErrorReplay(*recorder_).c_str());
+    }
+
+    // In the window a recording's frames start when their time comes (at --speed), so that it
+    // plays as it was played; a frame that comes late is not made up by a rush of them.
+    void Pace(float dt, double elapsed, engine::Clock& clock) {
+        wallTime_ += elapsed;
+        if (pacedTime_ > wallTime_) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(pacedTime_ - wallTime_));
+            wallTime_ += clock.Lap();
+        }
+        pacedTime_ = std::max(pacedTime_, wallTime_ - kMostBehind) + dt / static_cast<double>(options_.speed);
+    }
+
+    static constexpr double kMostBehind = 0.25;  // seconds
+
     // Seconds a frame is held to: a window whose presenting does not wait for the display keeps to the
     // display's rate; a headless run that nothing ends keeps to real time (its step, else 60 frames a
     // second). 0 runs free.
@@ -269,16 +346,20 @@ class Session {
     // Before the engine, so that the trace still follows the world while the scene is torn down
     // (trigger leaves then reach the eyes' views, which add events).
     RunOutputs outputs_;
+    std::optional<InputRecorder> recorder_;
     engine::EngineHost host_;
     std::optional<engine::FrameStats> stats_;
     std::optional<Autoplay> autoplay_;
     std::optional<float> fixedDt_;  // --dt, or the step autoplay needs
     double framePeriod_ = 0;        // FramePeriod()
+    bool replaying_ = false;        // the script gives the frames' deltas
+    double wallTime_ = 0, pacedTime_ = 0;  // seconds since the first paced frame, on the wall and due
     bool scriptFailed_ = false;
 };
 }  // namespace
 
-int Run(const Options& options) {
+int Run(const Options& given) {
+    Options options = given;
     std::printf("Echo Army %s\n", ECHO_VERSION);
     std::fflush(stdout);
     if (const int status = CheckContentFlag(options); status != kGoOn) return status;

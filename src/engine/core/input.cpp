@@ -60,7 +60,29 @@ Pointer* AddPointer(int id) {
     p->id = id;
     return p;
 }
+Input::FillListener g_listener;
+
+void Heard(InputFill::Kind kind, Key key, int pointer, glm::vec2 position) {
+    if (g_listener) g_listener(InputFill{kind, key, pointer, position});
+}
+
+void MovePointer(int id, glm::vec2 position) {
+    Pointer* p = Find(id);
+    if (!p) {
+        // The mouse hovers without a press; it is listed so that UI can see where it is.
+        p = AddPointer(id);
+        if (!p) return;
+        p->position = p->pressPosition = position;
+        return;
+    }
+    p->delta += position - p->position;
+    p->position = position;
+}
 }  // namespace
+
+void Input::SetFillListener(FillListener listener) {
+    g_listener = std::move(listener);
+}
 
 Key KeyFromName(std::string_view name) {
     for (int i = 1; i < kKeyCount; ++i)
@@ -97,7 +119,9 @@ glm::vec2 Input::screenSize() {
     return g_input.screen;
 }
 void Input::SetScreenSize(glm::vec2 pixels) {
-    if (pixels.x > 0 && pixels.y > 0) g_input.screen = pixels;
+    if (!(pixels.x > 0 && pixels.y > 0) || pixels == g_input.screen) return;
+    g_input.screen = pixels;
+    Heard(InputFill::Kind::Screen, Key::None, 0, pixels);
 }
 
 void Input::BeginFrame() {
@@ -115,6 +139,7 @@ void Input::BeginFrame() {
 }
 
 void Input::PressKey(Key key) {
+    Heard(InputFill::Kind::KeyDown, key, 0, glm::vec2(0));
     int i = Index(key);
     if (i < 0 || g_input.held[i]) return;
     g_input.held[i] = true;
@@ -122,6 +147,7 @@ void Input::PressKey(Key key) {
 }
 
 void Input::ReleaseKey(Key key) {
+    Heard(InputFill::Kind::KeyUp, key, 0, glm::vec2(0));
     int i = Index(key);
     if (i < 0 || !g_input.held[i]) return;
     g_input.held[i] = false;
@@ -129,12 +155,13 @@ void Input::ReleaseKey(Key key) {
 }
 
 void Input::PointerDown(int id, glm::vec2 position) {
+    Heard(InputFill::Kind::PointerDown, Key::None, id, position);
     Pointer* p = Find(id);
     if (!p) {
         p = AddPointer(id);
         if (!p) return;
     } else if (p->down) {
-        PointerMove(id, position);
+        MovePointer(id, position);
         return;
     }
     p->down = true;
@@ -144,19 +171,12 @@ void Input::PointerDown(int id, glm::vec2 position) {
 }
 
 void Input::PointerMove(int id, glm::vec2 position) {
-    Pointer* p = Find(id);
-    if (!p) {
-        // The mouse hovers without a press; it is listed so that UI can see where it is.
-        p = AddPointer(id);
-        if (!p) return;
-        p->position = p->pressPosition = position;
-        return;
-    }
-    p->delta += position - p->position;
-    p->position = position;
+    Heard(InputFill::Kind::PointerMove, Key::None, id, position);
+    MovePointer(id, position);
 }
 
 void Input::PointerUp(int id, glm::vec2 position) {
+    Heard(InputFill::Kind::PointerUp, Key::None, id, position);
     Pointer* p = Find(id);
     if (!p || !p->down) return;
     p->delta += position - p->position;

@@ -10,6 +10,7 @@
 // set and down clear. A floating control takes pressPosition as where the finger went down.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -98,6 +99,15 @@ struct Pointer {
     glm::vec2 delta{0};  // movement since the previous frame
 };
 
+// One call of a fill function, as a recorder sees it. Screen is a change of the screen size.
+struct InputFill {
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Screen };
+    Kind kind = Kind::KeyDown;
+    Key key = Key::None;
+    int pointer = 0;
+    glm::vec2 position{0};  // pixels; the new size for Screen
+};
+
 class Input {
   public:
     static constexpr int kMaxPointers = 10;
@@ -131,6 +141,11 @@ class Input {
     static void PointerUp(int id, glm::vec2 position);
     // Everything released and cleared, screen size back to the default.
     static void Reset();
+
+    // Hears every fill call as it is made, presses that change nothing included, so that a recording
+    // plays back through the same calls (--record). One listener; an empty one stops listening.
+    using FillListener = std::function<void(const InputFill&)>;
+    static void SetFillListener(FillListener listener);
 };
 
 }  // namespace engine

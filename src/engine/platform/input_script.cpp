@@ -1,5 +1,7 @@
 #include "engine/platform/input_script.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -14,10 +16,57 @@ using nlohmann::json;
 // miss an event by a rounding error.
 constexpr double kTimeSlack = 1e-6;
 
-bool ReadFraction(const json& v, glm::vec2& out) {
+bool ReadPair(const json& v, glm::dvec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>()};
+    out = {v[0].get<double>(), v[1].get<double>()};
     return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+bool ReadFraction(const json& v, glm::vec2& out) {
+    glm::dvec2 d;
+    if (!ReadPair(v, d)) return false;
+    out = glm::vec2(d);
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+constexpr const char* kKinds[] = {"joystick", "key", "click", "pointer", "dt", "screen"};
+
+std::string ReadKey(const json& e, InputScriptEvent& out) {
+    out.kind = InputScriptEvent::Kind::Key;
+    const json& k = e["key"];
+    if (!k.is_string()) return "\"key\" is a key name such as \"O\"";
+    out.key = KeyFromName(k.get_ref<const std::string&>());
+    if (out.key == Key::None) return "unknown key \"" + k.get<std::string>() + "\"";
+    if (auto it = e.find("action"); it != e.end()) {
+        if (*it == "down")
+            out.keyAction = InputScriptEvent::KeyAction::Down;
+        else if (*it == "up")
+            out.keyAction = InputScriptEvent::KeyAction::Up;
+        else if (*it != "press")
+            return "\"action\" is \"press\", \"down\" or \"up\"";
+    }
+    return "";
+}
+
+std::string ReadPointer(const json& e, InputScriptEvent& out) {
+    const json& p = e["pointer"];
+    out.kind = InputScriptEvent::Kind::Pointer;
+    if (p == "down")
+        out.pointer = InputScriptEvent::PointerAction::Down;
+    else if (p == "move")
+        out.pointer = InputScriptEvent::PointerAction::Move;
+    else if (p == "up")
+        out.pointer = InputScriptEvent::PointerAction::Up;
+    else
+        return "\"pointer\" is \"down\", \"move\" or \"up\"";
+    if (!e.contains("pos")) return "a pointer event needs \"pos\": [x, y] as fractions of the screen";
+    if (!ReadPair(e["pos"], out.pos)) return "\"pos\" is [x, y] as fractions of the screen";
+    if (auto it = e.find("id"); it != e.end()) {
+        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > Input::kMaxPointers)
+            return "\"id\" is a finger: 0 (the mouse) to " + std::to_string(Input::kMaxPointers);
+        out.pointerId = it->get<int>();
+    }
+    return "";
 }
 
 // Returns "" or what is wrong with the event.
@@ -36,13 +85,17 @@ std::string ReadEvent(const json& e, InputScriptEvent& out) {
         out.at = e["at"].get<double>();
     }
     int kinds = 0;
-    for (const char* k : {"joystick", "key", "click", "pointer"}) kinds += e.contains(k);
-    if (kinds != 1) return "give exactly one kind: \"joystick\", \"key\", \"click\" or \"pointer\"";
-    for (auto& [key, value] : e.items())
-        if (key != "frame" && key != "at" && key != "joystick" && key != "key" && key != "click" &&
-            key != "pointer" && key != "pos")
-            return "unknown key \"" + key + "\"";
+    for (const char* k : kKinds) kinds += e.contains(k);
+    if (kinds != 1)
+        return "give exactly one kind: \"joystick\", \"key\", \"click\", \"pointer\", \"dt\" or \"screen\"";
+    for (auto& [key, value] : e.items()) {
+        bool known = key == "frame" || key == "at" || key == "pos" || key == "id" || key == "action";
+        for (const char* k : kKinds) known = known || key == k;
+        if (!known) return "unknown key \"" + key + "\"";
+    }
     if (e.contains("pos") && !e.contains("pointer")) return "\"pos\" belongs to pointer events";
+    if (e.contains("id") && !e.contains("pointer")) return "\"id\" belongs to pointer events";
+    if (e.contains("action") && !e.contains("key")) return "\"action\" belongs to key events";
     if (auto it = e.find("joystick"); it != e.end()) {
         out.kind = InputScriptEvent::Kind::Joystick;
         if (it->is_null()) return "";
@@ -52,13 +105,7 @@ std::string ReadEvent(const json& e, InputScriptEvent& out) {
         out.joystick = dir;
         return "";
     }
-    if (auto it = e.find("key"); it != e.end()) {
-        out.kind = InputScriptEvent::Kind::Key;
-        if (!it->is_string()) return "\"key\" is a key name such as \"O\"";
-        out.key = KeyFromName(it->get_ref<const std::string&>());
-        if (out.key == Key::None) return "unknown key \"" + it->get<std::string>() + "\"";
-        return "";
-    }
+    if (e.contains("key")) return ReadKey(e, out);
     if (auto it = e.find("click"); it != e.end()) {
         out.kind = InputScriptEvent::Kind::Click;
         if (!it->is_string() || it->get_ref<const std::string&>().empty())
@@ -66,19 +113,24 @@ std::string ReadEvent(const json& e, InputScriptEvent& out) {
         out.widget = it->get<std::string>();
         return "";
     }
-    const json& p = e["pointer"];
-    out.kind = InputScriptEvent::Kind::Pointer;
-    if (p == "down")
-        out.pointer = InputScriptEvent::PointerAction::Down;
-    else if (p == "move")
-        out.pointer = InputScriptEvent::PointerAction::Move;
-    else if (p == "up")
-        out.pointer = InputScriptEvent::PointerAction::Up;
-    else
-        return "\"pointer\" is \"down\", \"move\" or \"up\"";
-    if (!e.contains("pos")) return "a pointer event needs \"pos\": [x, y] as fractions of the screen";
-    if (!ReadFraction(e["pos"], out.pos)) return "\"pos\" is [x, y] as fractions of the screen";
-    return "";
+    if (auto it = e.find("dt"); it != e.end()) {
+        out.kind = InputScriptEvent::Kind::Delta;
+        // The delta is needed before the frame starts, when its time is not known yet.
+        if (!hasFrame) return "a \"dt\" is timed by \"frame\"";
+        if (!it->is_number() || !(it->get<double>() >= 0) || !(it->get<double>() <= 3600))
+            return "\"dt\" is the frame's seconds, 0 to 3600";
+        out.dt = it->get<float>();
+        return "";
+    }
+    if (auto it = e.find("screen"); it != e.end()) {
+        out.kind = InputScriptEvent::Kind::Screen;
+        glm::vec2 size;
+        if (!ReadFraction(*it, size) || !(size.x >= 1) || !(size.y >= 1) || size.x > 65536 || size.y > 65536)
+            return "\"screen\" is [width, height] in pixels, each 1 to 65536";
+        out.screen = size;
+        return "";
+    }
+    return ReadPointer(e, out);
 }
 }  // namespace
 
@@ -107,12 +159,19 @@ bool InputScript::Parse(std::string_view text, const std::string& file, InputScr
         return false;
     }
     for (auto& [key, value] : doc.items())
-        if (key != "events") {
+        if (key != "events" && key != "recording") {
             error = "input script " + file + ": unknown key \"" + key + "\"";
             return false;
         }
     InputScript script;
     script.file_ = file;
+    if (auto it = doc.find("recording"); it != doc.end()) {
+        if (!it->is_object()) {
+            error = "input script " + file + ": \"recording\" is an object";
+            return false;
+        }
+        script.header_ = it->dump();
+    }
     const json& events = doc["events"];
     for (std::size_t i = 0; i < events.size(); ++i) {
         InputScriptEvent e;
@@ -129,33 +188,104 @@ bool InputScript::Parse(std::string_view text, const std::string& file, InputScr
     return true;
 }
 
+namespace {
+// The double with the fewest digits that reads back to the same float, so that scripts show 0.02
+// for a delta of 0.02f and not its binary expansion.
+double Short(float f) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    double d = 0;
+    std::from_chars(text, end, d);
+    return d;
+}
+}  // namespace
+
+std::string InputScript::EventText(const InputScriptEvent& e) {
+    json j = json::object();
+    if (e.frame >= 0)
+        j["frame"] = e.frame;
+    else
+        j["at"] = e.at;
+    switch (e.kind) {
+        case InputScriptEvent::Kind::Joystick:
+            j["joystick"] = e.joystick ? json::array({Short(e.joystick->x), Short(e.joystick->y)}) : json(nullptr);
+            break;
+        case InputScriptEvent::Kind::Key:
+            j["key"] = std::string(KeyName(e.key));
+            if (e.keyAction != InputScriptEvent::KeyAction::Press)
+                j["action"] = e.keyAction == InputScriptEvent::KeyAction::Down ? "down" : "up";
+            break;
+        case InputScriptEvent::Kind::Click:
+            j["click"] = e.widget;
+            break;
+        case InputScriptEvent::Kind::Pointer:
+            j["pointer"] = e.pointer == InputScriptEvent::PointerAction::Down   ? "down"
+                           : e.pointer == InputScriptEvent::PointerAction::Move ? "move"
+                                                                                : "up";
+            j["pos"] = json::array({e.pos.x, e.pos.y});
+            if (e.pointerId != Input::kMousePointer) j["id"] = e.pointerId;
+            break;
+        case InputScriptEvent::Kind::Delta:
+            j["dt"] = Short(e.dt);
+            break;
+        case InputScriptEvent::Kind::Screen:
+            j["screen"] = json::array({Short(e.screen.x), Short(e.screen.y)});
+            break;
+    }
+    return j.dump();
+}
+
 InputScriptPlayer::InputScriptPlayer(InputScript script, Targets targets)
-    : script_(std::move(script)), targets_(std::move(targets)), done_(script_.events().size(), false) {}
+    : script_(std::move(script)), targets_(std::move(targets)) {
+    const auto& events = script_.events();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].kind == InputScriptEvent::Kind::Delta)
+            deltas_.emplace_back(events[i].frame, events[i].dt);
+        else
+            (events[i].frame >= 0 ? byFrame_ : byTime_).push_back(i);
+    }
+    std::stable_sort(byFrame_.begin(), byFrame_.end(),
+                     [&](std::size_t a, std::size_t b) { return events[a].frame < events[b].frame; });
+    std::stable_sort(byTime_.begin(), byTime_.end(),
+                     [&](std::size_t a, std::size_t b) { return events[a].at < events[b].at; });
+    // Of two deltas for one frame the later in the file wins, as it would played in order.
+    std::stable_sort(deltas_.begin(), deltas_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
 
 void InputScriptPlayer::Fail(const InputScriptEvent& e, const std::string& why) {
     error_ =
         "input script " + script_.file() + ": event " + std::to_string(e.index) + " " + e.text + ": " + why;
 }
 
+std::optional<float> InputScriptPlayer::FrameDelta(int frame) {
+    while (nextDelta_ < deltas_.size() && deltas_[nextDelta_].first <= frame) delta_ = deltas_[nextDelta_++].second;
+    return delta_;
+}
+
 bool InputScriptPlayer::Play(int frame, double seconds) {
     if (!error_.empty()) return false;
-    for (std::size_t i = 0; i < script_.events().size(); ++i) {
-        if (done_[i]) continue;
-        const InputScriptEvent& e = script_.events()[i];
-        bool due = e.frame >= 0 ? frame >= e.frame : seconds + kTimeSlack >= e.at;
-        if (!due) continue;
-        done_[i] = true;
-        ++played_;
-        if (!PlayOne(e)) return false;
-    }
+    const auto& events = script_.events();
+    due_.clear();
+    while (nextByFrame_ < byFrame_.size() && events[byFrame_[nextByFrame_]].frame <= frame)
+        due_.push_back(byFrame_[nextByFrame_++]);
+    while (nextByTime_ < byTime_.size() && seconds + kTimeSlack >= events[byTime_[nextByTime_]].at)
+        due_.push_back(byTime_[nextByTime_++]);
+    std::sort(due_.begin(), due_.end());
+    for (std::size_t i : due_)
+        if (!PlayOne(events[i])) return false;
     return true;
 }
 
 bool InputScriptPlayer::PlayOne(const InputScriptEvent& e) {
     switch (e.kind) {
         case InputScriptEvent::Kind::Key:
-            Input::PressKey(e.key);
-            Input::ReleaseKey(e.key);
+            if (e.keyAction != InputScriptEvent::KeyAction::Up) Input::PressKey(e.key);
+            if (e.keyAction != InputScriptEvent::KeyAction::Down) Input::ReleaseKey(e.key);
+            return true;
+        case InputScriptEvent::Kind::Delta:
+            return true;
+        case InputScriptEvent::Kind::Screen:
+            Input::SetScreenSize(e.screen);
             return true;
         case InputScriptEvent::Kind::Joystick:
             if (!targets_.joystick || !targets_.joystick(e.joystick)) {
@@ -172,13 +302,13 @@ bool InputScriptPlayer::PlayOne(const InputScriptEvent& e) {
             return true;
         }
         case InputScriptEvent::Kind::Pointer: {
-            glm::vec2 px = e.pos * Input::screenSize();
+            const glm::vec2 px(e.pos * glm::dvec2(Input::screenSize()));
             if (e.pointer == InputScriptEvent::PointerAction::Down)
-                Input::PointerDown(Input::kMousePointer, px);
+                Input::PointerDown(e.pointerId, px);
             else if (e.pointer == InputScriptEvent::PointerAction::Move)
-                Input::PointerMove(Input::kMousePointer, px);
+                Input::PointerMove(e.pointerId, px);
             else
-                Input::PointerUp(Input::kMousePointer, px);
+                Input::PointerUp(e.pointerId, px);
             return true;
         }
     }

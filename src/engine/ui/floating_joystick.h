@@ -4,6 +4,8 @@
 // length of at most 1, and zero while nothing holds it. `Dragged` is true from the press until its
 // release, whatever the offset. Held steering keys and a scripted hold drive the same control; a
 // pointer that holds it wins over a scripted hold, which wins over the keys.
+#include <optional>
+
 #include <glm/vec2.hpp>
 
 #include "engine/ui/ui_rect.h"
@@ -28,6 +30,10 @@ class FloatingJoystick {
     // A hold given by an input script; Release ends it.
     void Hold(glm::vec2 direction);
     void ReleaseHold();
+    // The scripted hold's direction (clamped), or nothing while there is none.
+    std::optional<glm::vec2> ScriptedHold() const {
+        return scripted_ ? std::optional<glm::vec2>(scriptDir_) : std::nullopt;
+    }
     // Drops every hold, as when the control is hidden.
     void Reset();
 

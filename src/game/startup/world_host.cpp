@@ -7,10 +7,15 @@
 namespace client {
 namespace {
 WorldHostWatcher* g_watcher = nullptr;
-}
+WorldHost::PassErrorHandler g_passErrorHandler;
+}  // namespace
 
 void WorldHost::SetWatcher(WorldHostWatcher* watcher) {
     g_watcher = watcher;
+}
+
+void WorldHost::SetPassErrorHandler(PassErrorHandler handler) {
+    g_passErrorHandler = std::move(handler);
 }
 
 ScheduleBuilder& WorldHost::Create() {
@@ -48,7 +53,10 @@ void WorldHost::Run(const char* owner) {
         lastError_.clear();
     } catch (const std::exception& e) {
         if (g_watcher) g_watcher->OnPassEnd(*this);
-        if (lastError_ != e.what()) engine::Log::Error(std::string(owner) + "| pass ended: " + e.what());
+        if (lastError_ != e.what()) {
+            const std::string note = g_passErrorHandler ? g_passErrorHandler(e.what()) : std::string();
+            engine::Log::Error(std::string(owner) + "| pass ended: " + e.what() + (note.empty() ? "" : " (" + note + ")"));
+        }
         lastError_ = e.what();
         return;
     }

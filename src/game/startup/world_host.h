@@ -3,6 +3,7 @@
 // of the schedule's entries. A pass that throws ends at the failing system; the error is logged
 // (once while it repeats) and the next frame starts a new pass. The world's pointers into scene
 // objects are checked while it lives (WorldPointerCheck).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ class WorldHost {
 
     // One watcher for the whole run, or nullptr (the default: a run without a trace pays a test).
     static void SetWatcher(WorldHostWatcher* watcher);
+    // Called as a pass error is logged (once while it repeats), with the error; what it returns is
+    // added to the log line (where the input that led there was kept). Empty: nothing is called.
+    using PassErrorHandler = std::function<std::string(const std::string& error)>;
+    static void SetPassErrorHandler(PassErrorHandler handler);
 
     bool running() const { return systems_ != nullptr && initialised_; }
     ecs::World* world() const { return world_.get(); }
