@@ -353,6 +353,8 @@ void Scene::Free(GameObject& o) {
         if (p->startQueued_) {
             std::replace(startQueue_.begin(), startQueue_.end(), p, static_cast<Behaviour*>(nullptr));
             std::replace(startWork_.begin(), startWork_.end(), p, static_cast<Behaviour*>(nullptr));
+            // The hole goes at the end of the frame, before the start queue is sorted again.
+            runListHasHoles_ = true;
         }
     }
     for (auto& b : o.behaviours_) StopRoutines(*b);

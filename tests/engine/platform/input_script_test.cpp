@@ -35,6 +35,13 @@ TEST(InputScript, BrokenScriptsNameTheEvent) {
         {R"({"events": [{"at": 1, "joystick": [0, 2]}]})", "joystick axes go from -1 to 1"},
         {R"({"events": [{"at": 1, "pointer": "down"}]})", "needs \"pos\""},
         {R"({"events": [{"at": 1, "key": "O", "click": "x"}]})", "exactly one kind"},
+        {R"({"events": [{"at": 1, "dt": 0.02}]})", "a \"dt\" is timed by \"frame\""},
+        {R"({"events": [{"frame": 1, "dt": "fast"}]})", "\"dt\" is the frame's seconds"},
+        {R"({"events": [{"frame": 1, "key": "W", "action": "hold"}]})", "\"action\" is \"press\""},
+        {R"({"events": [{"frame": 1, "joystick": null, "action": "down"}]})", "\"action\" belongs to key"},
+        {R"({"events": [{"frame": 1, "pointer": "down", "pos": [0, 0], "id": 99}]})", "\"id\" is a finger"},
+        {R"({"events": [{"frame": 1, "screen": [0, 720]}]})", "\"screen\" is [width, height]"},
+        {R"({"recording": 3, "events": []})", "\"recording\" is an object"},
     };
     for (const Case& c : cases) {
         InputScript s;
@@ -118,6 +125,56 @@ TEST(InputScript, HeadlessRunSeesScriptedInputInItsFrames) {
     EXPECT_NE(player.error().find("event 5"), std::string::npos) << player.error();
     EXPECT_NE(player.error().find("gone"), std::string::npos);
     Time::Reset();
+    Input::Reset();
+}
+
+// What a recording writes, read back, is the same event: the recorder and the player share a format.
+TEST(InputScript, EventsWrittenAsTextReadBackTheSame) {
+    const char* text = R"({"recording": {"frames": 3}, "events": [
+        {"frame": 0, "dt": 0.016}, {"frame": 2, "key": "W", "action": "down"}, {"frame": 3, "key": "O"},
+        {"frame": 4, "pointer": "move", "pos": [0.1234567890123, 0.5], "id": 2},
+        {"frame": 5, "joystick": [0.3, -1]}, {"frame": 6, "joystick": null}, {"frame": 7, "click": "win.next"},
+        {"frame": 8, "screen": [720, 1280]}]})";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(text, "a.json", script, error)) << error;
+    EXPECT_EQ(script.header(), R"({"frames":3})");
+    std::string again = "{\"events\": [";
+    for (const auto& e : script.events()) again += (e.index ? "," : "") + InputScript::EventText(e);
+    InputScript reread;
+    ASSERT_TRUE(InputScript::Parse(again + "]}", "b.json", reread, error)) << error;
+    ASSERT_EQ(reread.events().size(), script.events().size());
+    for (std::size_t i = 0; i < script.events().size(); ++i) {
+        const auto &a = script.events()[i], &b = reread.events()[i];
+        EXPECT_EQ(InputScript::EventText(a), InputScript::EventText(b)) << i;
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.frame, b.frame);
+        EXPECT_EQ(a.joystick, b.joystick);
+        EXPECT_EQ(a.pos, b.pos);
+        EXPECT_EQ(a.dt, b.dt);
+    }
+    EXPECT_EQ(InputScript::EventText(script.events()[0]), R"({"dt":0.016,"frame":0})");
+}
+
+TEST(InputScript, DeltasHoldFromTheirFrameUntilTheNextAndKeysStayHeld) {
+    const char* text = R"({"events": [{"frame": 3, "dt": 0.05}, {"frame": 1, "dt": 0.01},
+        {"frame": 1, "key": "W", "action": "down"}, {"frame": 4, "key": "W", "action": "up"}]})";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(text, "d.json", script, error)) << error;
+    InputScriptPlayer player(script, {});
+    Input::Reset();
+    std::vector<float> deltas;
+    std::vector<bool> held;
+    for (int frame = 0; frame < 6; ++frame) {
+        deltas.push_back(player.FrameDelta(frame).value_or(-1));
+        Input::BeginFrame();
+        ASSERT_TRUE(player.Play(frame, 0));
+        held.push_back(Input::GetKey(engine::Key::W));
+    }
+    EXPECT_EQ(deltas, (std::vector<float>{-1, 0.01f, 0.01f, 0.05f, 0.05f, 0.05f}));
+    EXPECT_EQ(held, (std::vector<bool>{false, true, true, true, false, false}));
+    EXPECT_TRUE(player.finished());
     Input::Reset();
 }
 

@@ -130,6 +130,19 @@ TEST_F(Lifecycle, DestroyHappensAtEndOfFrameAndAfterDelay) {
                                                "R2.OnDisable", "R2.OnDestroy"}));
 }
 
+TEST_F(Lifecycle, ABehaviourDestroyedBeforeItStartsLeavesTheOthersToStart) {
+    Scene s;
+    s.CreateObject("gone")->AddComponent<A>();
+    s.CreateObject("stays")->AddComponent<B>();
+    s.CreateObject("also")->AddComponent<A>();
+    s.Destroy(s.Find("gone"));
+    s.EndOfFrame();
+    g_log.clear();
+    Frame(s);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"R2.Start", "R1.Start", "R2.Update", "R1.Update",
+                                               "R2.LateUpdate", "R1.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, DestroyingTwiceOrWithAParentIsHarmless) {
     Scene s;
     GameObject* p = s.CreateObject("p");
