@@ -67,6 +67,7 @@ void Autoplay::Attach(engine::FrameLoop& loop, const engine::SceneManager& scene
 }
 
 void Autoplay::PlayFrame() {
+    const engine::UiModule::Batch oneLayout;  // the questions and the hands change no widget
     client::PilotSituation s = client::ReadPilotSituation(scenes_->scene());
     if (s.levelScenes > 0) levelScenes_ = s.levelScenes;
     s.superBlowReady = Shows("super_blow");

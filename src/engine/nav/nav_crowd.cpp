@@ -44,25 +44,61 @@ struct NavCrowd::Impl {
     const NavMesh::Impl& mesh;
     NavCrowdSettings settings;
     dtCrowd* crowd = nullptr;
+    int capacity = 0;
     std::vector<Agent> agents;
     FreeSlots freeSlots;
     std::vector<std::uint32_t> slotOfCrowdIndex;
     std::size_t liveCount = 0;
 
     Impl(const NavMesh::Impl& m, const NavCrowdSettings& s) : mesh(m), settings(s) {
-        crowd = dtAllocCrowd();
-        crowd->init(s.maxAgents, s.maxAgentRadius, m.mesh);
+        capacity = std::clamp(s.firstCapacity, 1, std::max(s.maxAgents, 1));
+        crowd = NewCrowd(capacity);
+        slotOfCrowdIndex.assign(static_cast<std::size_t>(capacity), 0);
+    }
+    ~Impl() { dtFreeCrowd(crowd); }
+
+    dtCrowd* NewCrowd(int size) const {
+        dtCrowd* c = dtAllocCrowd();
+        c->init(size, settings.maxAgentRadius, mesh.mesh);
         // A coarse adaptive sampling: crowds of clones and enemies stay readable with it and it
         // costs a fraction of Detour's default pattern.
-        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+        dtObstacleAvoidanceParams p = *c->getObstacleAvoidanceParams(0);
         p.velBias = 0.5f;
         p.adaptiveDivs = 7;
         p.adaptiveRings = 1;
         p.adaptiveDepth = 1;
-        crowd->setObstacleAvoidanceParams(0, &p);
-        slotOfCrowdIndex.assign(static_cast<std::size_t>(s.maxAgents), 0);
+        c->setObstacleAvoidanceParams(0, &p);
+        return c;
     }
-    ~Impl() { dtFreeCrowd(crowd); }
+
+    // Moves every agent into a crowd twice the size, in the order the old crowd held them (Detour
+    // fills its first free slot), keeping positions and velocities; paths are planned anew.
+    bool Grow() {
+        if (capacity >= settings.maxAgents) return false;
+        const int size = std::min(capacity * 2, settings.maxAgents);
+        dtCrowd* bigger = NewCrowd(size);
+        std::vector<std::uint32_t> slots(static_cast<std::size_t>(size), 0);
+        for (int i = 0; i < capacity; ++i) {
+            const dtCrowdAgent* old = crowd->getAgent(i);
+            if (!old->active) continue;
+            const int idx = bigger->addAgent(old->npos, &old->params);
+            const std::uint32_t slot = slotOfCrowdIndex[static_cast<std::size_t>(i)];
+            agents[slot].crowdIndex = idx;
+            if (idx < 0) continue;  // the old spot left the mesh: the agent is off it now
+            dtCrowdAgent* moved = bigger->getEditableAgent(idx);
+            dtVcopy(moved->vel, old->vel);
+            dtVcopy(moved->dvel, old->dvel);
+            dtVcopy(moved->nvel, old->nvel);
+            slots[static_cast<std::size_t>(idx)] = slot;
+        }
+        dtFreeCrowd(crowd);
+        crowd = bigger;
+        capacity = size;
+        slotOfCrowdIndex = std::move(slots);
+        for (Agent& a : agents)
+            if (a.alive) Request(a);
+        return true;
+    }
 
     Agent* Get(NavAgentId id) {
         if (id.index >= agents.size()) return nullptr;
@@ -95,6 +131,7 @@ struct NavCrowd::Impl {
         if (!ref) return false;
         dtCrowdAgentParams p = CrowdParams(a.params);
         int idx = crowd->addAgent(nearest, &p);
+        if (idx < 0 && Grow()) idx = crowd->addAgent(nearest, &p);
         if (idx < 0) {
             Log::Error("NavMeshAgent| the crowd is full (" + std::to_string(settings.maxAgents) + " agents)");
             return false;

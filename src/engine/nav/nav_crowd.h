@@ -32,6 +32,9 @@ struct NavAgentParams {
 
 struct NavCrowdSettings {
     int maxAgents = 2048;  // room for a stress army of 1,000 clones with the hero and the enemies
+    // Detour walks every slot of its crowd several times an update, taken or not, so the crowd
+    // starts with room for a level's fighters and doubles, up to maxAgents, when it fills.
+    int firstCapacity = 128;
     float maxAgentRadius = 1.0f;
     // Half size of the box searched around a point for the mesh under it.
     glm::vec3 queryExtents{2.0f, 4.0f, 2.0f};

@@ -74,8 +74,9 @@ class Behaviour {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Reaching these means the type has no per-frame work of its own: the scene stops calling it.
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -94,6 +95,8 @@ class Behaviour {
     bool startQueued_ = false;
     bool inRunList_ = false;
     bool destroyed_ = false;
+    bool updates_ = true;
+    bool lateUpdates_ = true;
 };
 
 }  // namespace engine

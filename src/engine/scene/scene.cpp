@@ -236,14 +236,14 @@ void Scene::RunStarts() {
 void Scene::RunUpdate() {
     for (std::size_t i = 0; i < runList_.size(); ++i) {
         Behaviour* b = runList_[i];
-        if (b && b->isActiveAndEnabled()) b->Update();
+        if (b && b->updates_ && b->isActiveAndEnabled()) b->Update();
     }
 }
 
 void Scene::RunLateUpdate() {
     for (std::size_t i = 0; i < runList_.size(); ++i) {
         Behaviour* b = runList_[i];
-        if (b && b->isActiveAndEnabled()) b->LateUpdate();
+        if (b && b->lateUpdates_ && b->isActiveAndEnabled()) b->LateUpdate();
     }
 }
 

@@ -15,10 +15,15 @@
 namespace engine {
 
 namespace {
+int batchDepth = 0;
+bool preparedInBatch = false;
+
 // Gathers and lays out every canvas. Script calls may come before this frame's input step, so they
 // do it too: no widget destroyed at the end of the last frame is looked at.
 void PrepareAll() {
+    if (batchDepth > 0 && preparedInBatch) return;
     for (ScreenCanvas* c : ScreenCanvas::Active()) c->Prepare(Input::screenSize());
+    preparedInBatch = batchDepth > 0;
 }
 
 // Asks the canvases about a widget, topmost first: the first that takes the click answers, else the
@@ -164,6 +169,13 @@ Joystick* UiModule::FindJoystick() {
         for (Widget* w : c->canvas().Widgets())
             if (w->joystick && w->visible) return static_cast<Joystick*>(w->joystick);
     return nullptr;
+}
+
+UiModule::Batch::Batch() {
+    if (batchDepth++ == 0) preparedInBatch = false;
+}
+UiModule::Batch::~Batch() {
+    if (--batchDepth == 0) preparedInBatch = false;
 }
 
 void UiModule::BuildDrawList(UiDrawList& out) {

@@ -48,6 +48,16 @@ class UiModule {
     // Every enabled canvas's draw list, lowest sort order first.
     static void BuildDrawList(UiDrawList& out);
 
+    // While one lives, the calls above lay the canvases out once instead of at every call: for a
+    // tool that asks several questions in a row with nothing changing the scene in between.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
   private:
     void Route(const PointerEvent& e);
 

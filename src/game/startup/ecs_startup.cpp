@@ -9,6 +9,22 @@
 #include "game/util/service.h"
 
 namespace client {
+namespace {
+
+// Startups whose Start built a world, until their OnDestroy.
+std::vector<EcsStartup*>& Running() {
+    static std::vector<EcsStartup*> running;
+    return running;
+}
+
+}  // namespace
+
+EcsStartup* EcsStartup::RunningIn(const engine::Scene* scene) {
+    if (!scene) return nullptr;
+    for (EcsStartup* s : Running())
+        if (s->scene() == scene && s->world()) return s;
+    return nullptr;
+}
 
 std::vector<std::string> EcsStartup::Problems() const {
     StartupChecks checks;
@@ -31,6 +47,7 @@ void EcsStartup::Start() {
         return;
     }
     ScheduleBuilder& schedule = host_.Create();
+    Running().push_back(this);
     AddLevelSchedule(schedule);
     ecs::Systems& systems = *host_.systems();
     systems.Inject(&cameraService_)
@@ -59,6 +76,7 @@ void EcsStartup::OnDestroy() {
     fallback_.Remove();
     if (uiEmitter && host_.world() && uiEmitter->BoundWorld() == host_.world()) uiEmitter->Bind(nullptr);
     host_.Teardown();
+    std::erase(Running(), this);
 }
 
 }  // namespace client

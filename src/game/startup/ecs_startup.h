@@ -13,6 +13,7 @@
 #include "game/startup/world_host.h"
 
 namespace engine {
+class Scene;
 class UiEmitter;
 }
 
@@ -35,6 +36,10 @@ class EcsStartup : public engine::Behaviour {
           uiEmitter(other.uiEmitter),
           canvasView(other.canvasView),
           config(other.config) {}
+
+    // The startup whose world runs in `scene`, if any. Tools that look at the level every frame ask
+    // this instead of searching the scene's objects.
+    static EcsStartup* RunningIn(const engine::Scene* scene);
 
     // What keeps this scene from running a level: one message per missing or unusable reference.
     std::vector<std::string> Problems() const;

@@ -81,7 +81,7 @@ void ReadStick(const SceneData* data, PilotSituation& s) {
 
 PilotSituation ReadPilotSituation(const engine::Scene* scene) {
     PilotSituation s;
-    const auto* level = scene ? scene->FindObjectOfType<EcsStartup>(true) : nullptr;
+    const EcsStartup* level = EcsStartup::RunningIn(scene);
     if (!level || !level->world()) return s;
     ecs::World& world = *level->world();
     if (level->config && level->config->levelConfig) s.levelScenes = level->config->levelConfig->maxLevel;

@@ -38,15 +38,12 @@ const char* StateName(Player::State s) {
 
 // The level a scene runs: its startup with a world that has passed its init steps.
 const EcsStartup* RunningLevel(const engine::Scene* scene) {
-    if (!scene) return nullptr;
-    const auto* level = scene->FindObjectOfType<EcsStartup>(true);
-    return level && level->world() ? level : nullptr;
+    return EcsStartup::RunningIn(scene);
 }
 
 ecs::World* SceneWorld(const engine::Scene* scene) {
     if (!scene) return nullptr;
-    if (auto* level = scene->FindObjectOfType<EcsStartup>(true); level && level->world())
-        return level->world();
+    if (const EcsStartup* level = EcsStartup::RunningIn(scene)) return level->world();
     if (auto* first = scene->FindObjectOfType<FirtsStartup>(true); first && first->world())
         return first->world();
     return nullptr;
