@@ -1,0 +1,263 @@
+// A 1,000-fighter battle: content/scenes/stress.json (scripts/stress-scene writes it), 500 clones
+// gathered around the hero against 500 enemies of every kind, on a field with props. Measured mid-
+// fight: one pass of the level schedule alone, and one whole headless 0.02 s frame of engine and game
+// with its phases as counters, each with the heap allocations of a steady-state pass.
+//
+// The fight is held in its middle: once the two armies have met, every fighter's health is put out
+// of reach, so the same battle goes on for as long as the benchmark measures (nobody falls, the
+// shooters keep shooting, the melee keeps swinging, the crowd keeps pushing).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "alloc_counter.h"
+#include "engine/anim/anim_module.h"
+#include "engine/anim/controller_library.h"
+#include "engine/camera/camera_module.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/frame_stats.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/fx/fx_module.h"
+#include "engine/nav/nav_module.h"
+#include "engine/physics/physics_module.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/content.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_module.h"
+#include "game/data/components.h"
+#include "game/data/config_library.h"
+#include "game/data/game_saves.h"
+#include "game/data/scene_data.h"
+#include "game/startup/ecs_startup.h"
+#include "game/startup/game_registration.h"
+#include "game/startup/world_host.h"
+#include "game/util/service.h"
+#include "game/views/player_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kDt = 0.02f;
+constexpr int kClones = 500;
+constexpr int kCloneColumns = 25;
+constexpr float kCloneSpacing = 1.2f;
+constexpr int kMeetFrames = 150;   // the armies close in and engage
+constexpr int kSettleFrames = 100;  // with health out of reach: lists and pools reach their size
+constexpr int kOutOfReach = 1 << 28;
+
+engine::BehaviourRegistry& Registry() {
+    static engine::BehaviourRegistry* r = [] {
+        auto* registry = new engine::BehaviourRegistry();
+        engine::UiModule::Register(*registry);
+        engine::CameraModule::Register(*registry);
+        engine::PhysicsModule::Register(*registry);
+        engine::NavModule::Register(*registry);
+        engine::AnimModule::Register(*registry);
+        engine::FxModule::Register(*registry);
+        engine::RegisterRenderBehaviours(*registry);
+        client::RegisterGame(*registry);
+        return registry;
+    }();
+    return *r;
+}
+
+// Sums the time spent inside the schedule's passes.
+class PassClock : public client::WorldHostWatcher {
+  public:
+    void OnWorldCreated(client::WorldHost&) override {}
+    void OnInitBegin(client::WorldHost&) override {}
+    void OnPassBegin(client::WorldHost&) override { begin_ = std::chrono::steady_clock::now(); }
+    void OnPassEnd(client::WorldHost&) override {
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
+        ++passes;
+    }
+    void OnWorldDestroying(client::WorldHost&) override {}
+
+    double total = 0;
+    long passes = 0;
+
+  private:
+    std::chrono::steady_clock::time_point begin_;
+};
+
+// The engine's modules in a headless loop, as the game's run builds them.
+class HeadlessEngine {
+  public:
+    HeadlessEngine()
+        : content_(fs::path(ECHO_SOURCE_DIR) / "content", &Registry()),
+          scenes_(content_.SceneBuilder(), &Registry()) {}
+
+    bool Start(std::string& error) {
+        engine::LoadErrors errors;
+        if (!content_.LoadProject(errors)) {
+            error = errors.front().ToString();
+            return false;
+        }
+        engine::Time::SetFixedDeltaTime(content_.project().fixedStep());
+        if (!engine::LoadRenderAssets(content_.root(), &error)) return false;
+        engine::ControllerLibrary::Global().SetFolder(content_.root() / "animators");
+        client::ConfigLibrary::SetFolder(content_.root());
+        engine::PhysicsSettings physics;
+        engine::PhysicsModule::ReadSettings(content_.project(), physics);
+        engine::NavBuildSettings nav;
+        engine::NavModule::ReadSettings(content_.project(), nav);
+        physics_ = std::make_unique<engine::PhysicsModule>(physics);
+        nav_ = std::make_unique<engine::NavModule>(nav);
+        scenes_.Attach(loop_);
+        ui_.Attach(loop_);
+        cameras_.Attach(loop_);
+        fx_.Attach(loop_);
+        anims_.Attach(loop_);
+        physics_->Attach(loop_);
+        nav_->Attach(loop_);
+        return true;
+    }
+    engine::FrameLoop& loop() { return loop_; }
+    engine::SceneManager& scenes() { return scenes_; }
+
+  private:
+    // The scene manager last, so that the scene is torn down while the modules still exist.
+    engine::Content content_;
+    engine::FrameLoop loop_;
+    engine::UiModule ui_;
+    engine::CameraModule cameras_;
+    engine::FxModule fx_;
+    engine::AnimModule anims_;
+    std::unique_ptr<engine::PhysicsModule> physics_;
+    std::unique_ptr<engine::NavModule> nav_;
+    engine::SceneManager scenes_;
+};
+
+class Battle {
+  public:
+    Battle() {
+        engine::Log::SetMinLevel(engine::LogLevel::Warning);
+        engine::Random::Seed(7);
+        engine::Time::Reset();
+        client::Service<client::GameSaves>::Set(std::make_unique<client::GameSaves>());
+        client::Service<client::GameSaves>::Get()->levelState.emplace();
+        if (!engine_.Start(error_)) return;
+        if (!engine_.scenes().LoadNow("stress")) {
+            error_ = "the stress scene did not load";
+            return;
+        }
+        engine_.loop().RunFrame(kDt);  // scene start: the world, the hero and the enemies
+        startup_ = engine::Scene::Current()->FindObjectOfType<client::EcsStartup>();
+        if (!startup_ || !startup_->world()) {
+            error_ = "the stress scene has no running EcsStartup";
+            return;
+        }
+        GatherArmy();
+        for (int i = 0; i < kMeetFrames; ++i) engine_.loop().RunFrame(kDt);
+        HoldTheFight();
+        for (int i = 0; i < kSettleFrames; ++i) engine_.loop().RunFrame(kDt);
+        client::WorldHost::SetWatcher(&clock_);
+        ok_ = true;
+    }
+    ~Battle() {
+        client::WorldHost::SetWatcher(nullptr);
+        client::Service<client::GameSaves>::Set(nullptr);
+        engine::Log::SetMinLevel(engine::LogLevel::Info);
+    }
+
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+    int Living(bool clones) {
+        ecs::World& w = *startup_->world();
+        return clones ? w.GetFilter<ecs::Inc<client::Bot_PlayerClone>, ecs::Exc<client::DieFlag>>().GetEntitiesCount()
+                      : w.GetFilter<ecs::Inc<client::Enemy>, ecs::Exc<client::DieFlag>>().GetEntitiesCount();
+    }
+    int Fighting() {
+        return startup_->world()->GetFilter<ecs::Inc<client::BotMeleeAttack>>().GetEntitiesCount();
+    }
+    PassClock& clock() { return clock_; }
+    engine::FrameStats& StartPhaseStats() {
+        stats_.Attach(engine_.loop(), 1e9, [](const std::string&) {});
+        return stats_;
+    }
+
+    void Frame() { engine_.loop().RunFrame(kDt); }
+    // The level schedule alone, as the scene's EcsStartup runs it.
+    void Pass() {
+        engine::Time::BeginFrame(kDt);
+        startup_->systems()->Run();
+    }
+
+  private:
+    // The clones in ranks behind the hero, as if gathered; the cap of the scene lets them all in.
+    void GatherArmy() {
+        auto* sceneData = engine::Scene::Current()->FindObjectOfType<client::SceneData>();
+        const glm::vec3 hero = sceneData->playerView->transform()->position();
+        for (int i = 0; i < kClones; ++i) {
+            const float x = (static_cast<float>(i % kCloneColumns) - (kCloneColumns - 1) / 2.0f) * kCloneSpacing;
+            const float z = 13.0f - static_cast<float>(i / kCloneColumns) * kCloneSpacing;
+            startup_->world()->NewEntity().Get<client::BotClone_Spawn_Cmd>().position = hero + glm::vec3(x, 0, z);
+        }
+    }
+    void HoldTheFight() {
+        auto& fighters = startup_->world()->GetFilter<ecs::Inc<client::Character>>();
+        for (int i : fighters) {
+            client::Character& c = fighters.Get1(i);
+            c.health = c.maxHealth = kOutOfReach;
+        }
+    }
+
+    HeadlessEngine engine_;
+    client::EcsStartup* startup_ = nullptr;
+    PassClock clock_;
+    engine::FrameStats stats_;
+    bool ok_ = false;
+    std::string error_;
+};
+
+void Report(benchmark::State& state, Battle& battle, std::uint64_t allocsBefore) {
+    state.counters["clones"] = battle.Living(true);
+    state.counters["enemies"] = battle.Living(false);
+    state.counters["in melee"] = battle.Fighting();
+    state.counters["allocs/pass"] = static_cast<double>(bench::AllocationCount() - allocsBefore) /
+                                    static_cast<double>(state.iterations());
+}
+
+void BM_StressGameSystems(benchmark::State& state) {
+    Battle battle;
+    if (!battle.ok()) return state.SkipWithError(battle.error().c_str());
+    for (int i = 0; i < 30; ++i) battle.Pass();
+    const auto before = bench::AllocationCount();
+    for (auto _ : state) battle.Pass();
+    Report(state, battle, before);
+}
+BENCHMARK(BM_StressGameSystems)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_StressWholeFrame(benchmark::State& state) {
+    Battle battle;
+    if (!battle.ok()) return state.SkipWithError(battle.error().c_str());
+    engine::FrameStats& phases = battle.StartPhaseStats();
+    const auto before = bench::AllocationCount();
+    for (auto _ : state) battle.Frame();
+    Report(state, battle, before);
+    const double game =
+        battle.clock().passes ? battle.clock().total * 1e3 / static_cast<double>(battle.clock().passes) : 0;
+    const double physics = phases.averagePhaseMs(engine::Phase::FixedStep);
+    const double navigation = phases.averagePhaseMs(engine::Phase::Navigation);
+    const double animation = phases.averagePhaseMs(engine::Phase::Animators);
+    double frame = 0;
+    for (int p = 0; p < engine::FrameStats::kPhases; ++p)
+        frame += phases.averagePhaseMs(static_cast<engine::Phase>(p));
+    state.counters["physics ms"] = physics;
+    state.counters["navigation ms"] = navigation;
+    state.counters["animation ms"] = animation;
+    state.counters["game ms"] = game;
+    state.counters["rest ms"] = frame - physics - navigation - animation - game;
+}
+BENCHMARK(BM_StressWholeFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
