@@ -1,5 +1,7 @@
 // Navigation costs on a battle-sized level: the mesh build and a crowd of 500 agents chasing
-// moving targets.
+// moving targets, beside a plain DetourCrowd with Detour's default settings on the same mesh, the
+// same agents and the same targets.
+#include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/nav/nav_crowd.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_impl.h"
 
 namespace {
 
@@ -40,39 +43,104 @@ void BM_BuildNavMesh60mWith50Obstacles(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildNavMesh60mWith50Obstacles)->Unit(benchmark::kMillisecond);
 
-void BM_Crowd500AgentsFollowingMovingTargets(benchmark::State& state) {
-    Log::SetMinLevel(LogLevel::Warning);
-    auto mesh = NavMesh::Build(Level(), {});
-    NavCrowd crowd(*mesh);
+constexpr float kCrowdDt = 1.0f / 60.0f;
+constexpr int kCrowdAgents = 500;
+constexpr float kCrowdRadius = 0.4f;
+
+// Ten leaders walk circles; every agent re-aims at its leader every 0.3 s, a slice per frame.
+class Leaders {
+  public:
+    template <class Aim>
+    void Tick(int agents, Aim aim) {
+        t_ += kCrowdDt;
+        ++frame_;
+        for (int i = frame_ % 18; i < agents; i += 18) aim(i, At(i % 10));
+    }
+
+  private:
+    glm::vec3 At(int k) const {
+        const float a = t_ * 0.3f + static_cast<float>(k) * 0.628f;
+        const float r = 10.0f + static_cast<float>(k);
+        return {std::cos(a) * r, 0, std::sin(a) * r};
+    }
+    float t_ = 0;
+    int frame_ = 0;
+};
+
+std::vector<glm::vec3> CrowdStarts() {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> at(-28.0f, 28.0f);
-    std::vector<NavAgentId> agents;
-    NavAgentParams p;
-    p.radius = 0.4f;
-    for (int i = 0; i < 500; ++i) agents.push_back(crowd.Add({at(rng), 0, at(rng)}, {1, 0, 0, 0}, p));
-    // ten leaders walk circles; every agent re-aims at its leader every 0.3 s, a slice per frame
-    constexpr float kDt = 1.0f / 60.0f;
-    float t = 0;
-    int frame = 0;
-    auto leader = [&](int k) {
-        float a = t * 0.3f + static_cast<float>(k) * 0.628f;
-        return glm::vec3(std::cos(a) * (10.0f + static_cast<float>(k)), 0,
-                         std::sin(a) * (10.0f + static_cast<float>(k)));
-    };
-    auto tick = [&] {
-        t += kDt;
-        ++frame;
-        for (std::size_t i = frame % 18; i < agents.size(); i += 18)
-            crowd.SetDestination(agents[i], leader(static_cast<int>(i % 10)));
-        crowd.Update(kDt);
-    };
+    std::vector<glm::vec3> starts;
+    for (int i = 0; i < kCrowdAgents; ++i) starts.push_back({at(rng), 0, at(rng)});
+    return starts;
+}
+
+template <class Tick>
+void MeasureCrowd(benchmark::State& state, Tick tick) {
     for (int i = 0; i < 300; ++i) tick();  // paths planned, crowd in motion
     std::uint64_t allocs = bench::AllocationCount();
     for (auto _ : state) tick();
     state.counters["allocs/update"] = benchmark::Counter(
         static_cast<double>(bench::AllocationCount() - allocs) / static_cast<double>(state.iterations()));
 }
+
+void BM_Crowd500AgentsFollowingMovingTargets(benchmark::State& state) {
+    Log::SetMinLevel(LogLevel::Warning);
+    auto mesh = NavMesh::Build(Level(), {});
+    NavCrowd crowd(*mesh);
+    std::vector<NavAgentId> agents;
+    NavAgentParams p;
+    p.radius = kCrowdRadius;
+    for (const glm::vec3& at : CrowdStarts()) agents.push_back(crowd.Add(at, {1, 0, 0, 0}, p));
+    Leaders leaders;
+    MeasureCrowd(state, [&] {
+        leaders.Tick(kCrowdAgents, [&](int i, glm::vec3 to) { crowd.SetDestination(agents[static_cast<std::size_t>(i)], to); });
+        crowd.Update(kCrowdDt);
+    });
+}
 BENCHMARK(BM_Crowd500AgentsFollowingMovingTargets)->Unit(benchmark::kMillisecond);
+
+// The peer: DetourCrowd as its documentation sets it up, on our mesh, with our agents' size, speed
+// and acceleration and the same targets found the same way.
+void BM_PlainDetourCrowd500AgentsFollowingMovingTargets(benchmark::State& state) {
+    Log::SetMinLevel(LogLevel::Warning);
+    auto mesh = NavMesh::Build(Level(), {});
+    const NavMesh::Impl& m = mesh->impl();
+    dtCrowd* crowd = dtAllocCrowd();
+    crowd->init(kCrowdAgents, kCrowdRadius, m.mesh);
+    const NavAgentParams ours;
+    dtCrowdAgentParams p{};
+    p.radius = kCrowdRadius;
+    p.height = ours.height;
+    p.maxAcceleration = ours.acceleration;
+    p.maxSpeed = ours.speed;
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 0;  // Detour's default pattern
+    const NavCrowdSettings settings;
+    std::vector<int> agents;
+    for (const glm::vec3& at : CrowdStarts()) {
+        dtPolyRef ref = 0;
+        float nearest[3];
+        m.query->findNearestPoly(&at.x, &settings.queryExtents.x, &m.filter, &ref, nearest);
+        agents.push_back(crowd->addAgent(nearest, &p));
+    }
+    Leaders leaders;
+    MeasureCrowd(state, [&] {
+        leaders.Tick(kCrowdAgents, [&](int i, glm::vec3 to) {
+            dtPolyRef ref = 0;
+            float nearest[3];
+            m.query->findNearestPoly(&to.x, &settings.queryExtents.x, &m.filter, &ref, nearest);
+            if (ref) crowd->requestMoveTarget(agents[static_cast<std::size_t>(i)], ref, nearest);
+        });
+        crowd->update(kCrowdDt, nullptr);
+    });
+    dtFreeCrowd(crowd);
+}
+BENCHMARK(BM_PlainDetourCrowd500AgentsFollowingMovingTargets)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
