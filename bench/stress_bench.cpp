@@ -14,23 +14,15 @@
 #include <string>
 
 #include "alloc_counter.h"
-#include "engine/anim/anim_module.h"
 #include "engine/anim/controller_library.h"
-#include "engine/camera/camera_module.h"
-#include "engine/core/frame_loop.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/fx/fx_module.h"
-#include "engine/nav/nav_module.h"
-#include "engine/physics/physics_module.h"
-#include "engine/render/camera.h"
+#include "engine/host/engine_host.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/ui/ui_module.h"
 #include "game/data/components.h"
 #include "game/data/config_library.h"
 #include "game/data/game_saves.h"
@@ -55,13 +47,7 @@ constexpr int kOutOfReach = 1 << 28;
 engine::BehaviourRegistry& Registry() {
     static engine::BehaviourRegistry* r = [] {
         auto* registry = new engine::BehaviourRegistry();
-        engine::UiModule::Register(*registry);
-        engine::CameraModule::Register(*registry);
-        engine::PhysicsModule::Register(*registry);
-        engine::NavModule::Register(*registry);
-        engine::AnimModule::Register(*registry);
-        engine::FxModule::Register(*registry);
-        engine::RegisterRenderBehaviours(*registry);
+        engine::EngineHost::Register(*registry);
         client::RegisterGame(*registry);
         return registry;
     }();
@@ -87,12 +73,10 @@ class PassClock : public client::WorldHostWatcher {
     std::chrono::steady_clock::time_point begin_;
 };
 
-// The engine's modules in a headless loop, as the game's run builds them.
+// The game's content and the engine's modules through the host, headless, as the game's run builds them.
 class HeadlessEngine {
   public:
-    HeadlessEngine()
-        : content_(fs::path(ECHO_SOURCE_DIR) / "content", &Registry()),
-          scenes_(content_.SceneBuilder(), &Registry()) {}
+    HeadlessEngine() : content_(fs::path(ECHO_SOURCE_DIR) / "content", &Registry()) {}
 
     bool Start(std::string& error) {
         engine::LoadErrors errors;
@@ -104,35 +88,21 @@ class HeadlessEngine {
         if (!engine::LoadRenderAssets(content_.root(), &error)) return false;
         engine::ControllerLibrary::Global().SetFolder(content_.root() / "animators");
         client::ConfigLibrary::SetFolder(content_.root());
-        engine::PhysicsSettings physics;
-        engine::PhysicsModule::ReadSettings(content_.project(), physics);
-        engine::NavBuildSettings nav;
-        engine::NavModule::ReadSettings(content_.project(), nav);
-        physics_ = std::make_unique<engine::PhysicsModule>(physics);
-        nav_ = std::make_unique<engine::NavModule>(nav);
-        scenes_.Attach(loop_);
-        ui_.Attach(loop_);
-        cameras_.Attach(loop_);
-        fx_.Attach(loop_);
-        anims_.Attach(loop_);
-        physics_->Attach(loop_);
-        nav_->Attach(loop_);
+        engine::EngineSettings settings;
+        if (auto e = engine::EngineHost::ReadSettings(content_.project(), settings)) {
+            error = *e;
+            return false;
+        }
+        host_ = std::make_unique<engine::EngineHost>(content_.SceneBuilder(), &Registry(), settings);
         return true;
     }
-    engine::FrameLoop& loop() { return loop_; }
-    engine::SceneManager& scenes() { return scenes_; }
+    engine::FrameLoop& loop() { return host_->loop(); }
+    engine::SceneManager& scenes() { return host_->scenes(); }
 
   private:
-    // The scene manager last, so that the scene is torn down while the modules still exist.
+    // The content first, so that its templates outlive the scene made from them.
     engine::Content content_;
-    engine::FrameLoop loop_;
-    engine::UiModule ui_;
-    engine::CameraModule cameras_;
-    engine::FxModule fx_;
-    engine::AnimModule anims_;
-    std::unique_ptr<engine::PhysicsModule> physics_;
-    std::unique_ptr<engine::NavModule> nav_;
-    engine::SceneManager scenes_;
+    std::unique_ptr<engine::EngineHost> host_;
 };
 
 class Battle {
