@@ -138,8 +138,8 @@ TEST_F(CharacterAttackFlySystemTest, TheSetUpLocksAndTurnsTheTargetAndTurnsTheAt
 
 TEST_F(CharacterAttackFlySystemTest,
        ProjectilesFlyFromEachLaunchPointThroughTheHeadAndImpactsRemoveThemselves) {
-    w.sceneData->characterAttackFlyFxPrefab = w.GetTemplate("impact");
-    MovesWorld::View(hero).attackFlyBulletPrefab = w.GetTemplate("fly_bullet");
+    w.sceneData->characterAttackFlyFxPrefab = w.Template("impact");
+    MovesWorld::View(hero).attackFlyBulletPrefab = w.Template("fly_bullet");
     w.Add<CharacterAttackFlySystem>();
     auto& impacts = w.Add<CharacterAttackFlyFxSpawnSytem>();
     (void)impacts;
@@ -175,7 +175,7 @@ TEST_F(CharacterAttackFlySystemTest,
 }
 
 TEST_F(CharacterAttackFlySystemTest, AnImpactEffectThatWouldPlayForEverIsRemovedAllTheSame) {
-    w.sceneData->characterAttackFlyFxPrefab = w.GetTemplate("splash");  // looping
+    w.sceneData->characterAttackFlyFxPrefab = w.Template("splash");  // looping
     w.Add<CharacterAttackFlyFxSpawnSytem>();
     w.Start();
     w.world.NewEntity().Get<CharacterAttackFlyFxSpawn>().position = {1, 2, 3};

@@ -28,7 +28,7 @@ struct FallScene {
         matrix.Set(CharacterPhysFallSystem::kProxyLayer, kEnemyLayer, false);  // as the project sets it
         w.physics.world().SetMatrix(matrix);
         w.sceneData->propsLayer = engine::LayerMask::Of(kPropLayer);
-        w.sceneData->waterCollisionFxPrefab = w.GetTemplate("splash");
+        w.sceneData->waterCollisionFxPrefab = w.Template("splash");
         w.Add<CharacterPhysFallSystem>();
         w.Start();
         body = w.MakeCharacter("orc", {0, 0, 0});
