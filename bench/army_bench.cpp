@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "alloc_counter.h"
+#include "army_fight.h"
 #include "engine/anim/controller_library.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
@@ -201,6 +202,62 @@ void BM_WholeFrame(benchmark::State& state) {
         level.clock().passes ? level.clock().total * 1e6 / static_cast<double>(level.clock().passes) : 0;
 }
 BENCHMARK(BM_WholeFrame)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The schedule's passes inside whole frames: their time and their heap allocations.
+class FightPassWatch : public PassClock {
+  public:
+    void OnPassBegin(client::WorldHost& host) override {
+        allocsAtBegin_ = bench::AllocationCount();
+        PassClock::OnPassBegin(host);
+    }
+    void OnPassEnd(client::WorldHost& host) override {
+        PassClock::OnPassEnd(host);
+        allocs += bench::AllocationCount() - allocsAtBegin_;
+    }
+    std::uint64_t allocs = 0;
+
+  private:
+    std::uint64_t allocsAtBegin_ = 0;
+};
+
+void ReportFight(benchmark::State& state, bench::ArmyFight& fight, std::uint64_t allocsBefore) {
+    state.counters["clones"] = fight.Count<client::Bot_PlayerClone>();
+    state.counters["enemies"] = fight.Count<client::Enemy>();
+    state.counters["bullets"] = fight.Count<client::Bullet>();
+    state.counters["allocs/pass"] = static_cast<double>(bench::AllocationCount() - allocsBefore) /
+                                    static_cast<double>(state.iterations());
+}
+
+// 50 clones against 30 enemies of every kind, mid-fight.
+void BM_FightGameSystems(benchmark::State& state) {
+    bench::ArmyFight fight(Registry());
+    if (!fight.ok()) return state.SkipWithError(fight.error().c_str());
+    for (int i = 0; i < 30; ++i) fight.Pass();
+    const auto before = bench::AllocationCount();
+    for (auto _ : state) fight.Pass();
+    ReportFight(state, fight, before);
+}
+BENCHMARK(BM_FightGameSystems)->Unit(benchmark::kMicrosecond);
+
+void BM_FightWholeFrame(benchmark::State& state) {
+    bench::ArmyFight fight(Registry());
+    if (!fight.ok()) return state.SkipWithError(fight.error().c_str());
+    FightPassWatch watch;
+    client::WorldHost::SetWatcher(&watch);
+    engine::FrameStats phases;
+    phases.Attach(fight.host().loop(), 1e9, [](const std::string&) {});
+    const auto before = bench::AllocationCount();
+    for (auto _ : state) fight.Frame();
+    ReportFight(state, fight, before);
+    client::WorldHost::SetWatcher(nullptr);
+    for (engine::Phase p : {engine::Phase::FixedStep, engine::Phase::Update, engine::Phase::Animators,
+                            engine::Phase::Navigation, engine::Phase::LateUpdate})
+        state.counters[std::string(engine::PhaseName(p)) + " ms"] = phases.averagePhaseMs(p);
+    const double passes = static_cast<double>(watch.passes ? watch.passes : 1);
+    state.counters["game us/frame"] = watch.total * 1e6 / passes;
+    state.counters["game allocs/frame"] = static_cast<double>(watch.allocs) / passes;
+}
+BENCHMARK(BM_FightWholeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
