@@ -31,6 +31,7 @@ void Unlist(std::vector<T*>& list, T* item) {
 Camera::Camera(const Camera& other)
     : Behaviour(other),
       fieldOfView(other.fieldOfView),
+      minHorizontalFieldOfView(other.minHorizontalFieldOfView),
       nearClipPlane(other.nearClipPlane),
       farClipPlane(other.farClipPlane) {}
 
@@ -57,6 +58,7 @@ CameraView Camera::view() const {
     v.position = transform()->position();
     v.rotation = transform()->rotation();
     v.fieldOfView = fieldOfView;
+    v.minHorizontalFieldOfView = minHorizontalFieldOfView;
     v.nearPlane = nearClipPlane;
     v.farPlane = farClipPlane;
     return v;
@@ -97,6 +99,7 @@ void RegisterRenderBehaviours(BehaviourRegistry& r) {
         .Field("castShadows", &MeshRenderer::castShadows);
     r.Add<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane);
     r.Add<RenderSettings>("RenderSettings")

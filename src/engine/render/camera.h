@@ -13,6 +13,7 @@ namespace engine {
 class Camera : public Behaviour {
   public:
     float fieldOfView = 50.0f;  // vertical, degrees
+    float minHorizontalFieldOfView = 0.0f;  // degrees; see CameraView
     float nearClipPlane = 0.3f;
     float farClipPlane = 400.0f;
 

@@ -1,5 +1,6 @@
 #include "engine/render/camera_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,9 +12,16 @@ glm::mat4 CameraView::View() const {
     return glm::lookAtRH(position, position + forward(), up);
 }
 
+float CameraView::VerticalFieldOfView(float aspect) const {
+    if (minHorizontalFieldOfView <= 0.0f || aspect <= 0.0f) return fieldOfView;
+    const float halfH = glm::radians(std::min(minHorizontalFieldOfView, 170.0f)) * 0.5f;
+    const float needed = glm::degrees(2.0f * std::atan(std::tan(halfH) / aspect));
+    return std::max(fieldOfView, std::min(needed, 170.0f));
+}
+
 glm::mat4 CameraView::Projection(float aspect) const {
-    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearPlane,
-                                 farPlane);
+    aspect = aspect > 0.0f ? aspect : 1.0f;
+    return glm::perspectiveRH_NO(glm::radians(VerticalFieldOfView(aspect)), aspect, nearPlane, farPlane);
 }
 
 glm::mat4 ShadowMatrix(const CameraView& camera, const Environment& env, int mapSize) {

@@ -13,11 +13,16 @@ struct CameraView {
     glm::vec3 position{0.0f, 10.0f, -10.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fieldOfView = 50.0f;  // vertical, degrees
+    // A phone held upright would see a slit of the world at the landscape's vertical angle: the
+    // vertical angle widens until the horizontal one is at least this (0 keeps it as it is).
+    float minHorizontalFieldOfView = 0.0f;
     float nearPlane = 0.3f;
     float farPlane = 400.0f;
 
     glm::vec3 forward() const { return rotation * glm::vec3(0.0f, 0.0f, 1.0f); }
     glm::mat4 View() const;
+    // The vertical angle, in degrees, used at this width / height.
+    float VerticalFieldOfView(float aspect) const;
     glm::mat4 Projection(float aspect) const;
 };
 

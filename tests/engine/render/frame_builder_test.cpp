@@ -87,6 +87,24 @@ TEST(CameraView, ForwardIsPlusZAndScreenOriginIsTopLeft) {
     EXPECT_FALSE(WorldToScreen(vp, {0, 0, -10}, {200, 100}, &px));
 }
 
+// A point 45 degrees off to the side sits on the screen's edge under a 90 degree horizontal angle.
+TEST(CameraView, UprightScreenWidensTheViewToTheMinimumHorizontalAngle) {
+    CameraView cam;
+    cam.position = {0, 0, 0};
+    cam.fieldOfView = 50.0f;
+    cam.minHorizontalFieldOfView = 90.0f;
+    const glm::vec2 portrait(720, 1280), landscape(1280, 720);
+    glm::vec2 px;
+    const glm::mat4 upright = cam.Projection(portrait.x / portrait.y) * cam.View();
+    ASSERT_TRUE(WorldToScreen(upright, {-10, 0, 10}, portrait, &px));
+    EXPECT_NEAR(px.x, 720.0f, 1.0f);
+    // Landscape already sees about 79 degrees across: the vertical angle stays the scene's.
+    cam.minHorizontalFieldOfView = 70.0f;
+    EXPECT_FLOAT_EQ(cam.VerticalFieldOfView(landscape.x / landscape.y), 50.0f);
+    cam.minHorizontalFieldOfView = 0.0f;
+    EXPECT_FLOAT_EQ(cam.VerticalFieldOfView(portrait.x / portrait.y), 50.0f) << "0 leaves it alone";
+}
+
 TEST(ShadowMatrix, CentresTheMapWhereTheCameraLooksAtTheGround) {
     const glm::vec3 target(30, 0, -12);
     const glm::mat4 light = ShadowMatrix(LookingDownAt(target), Environment{}, 2048);
