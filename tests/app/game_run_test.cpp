@@ -102,8 +102,8 @@ TEST_F(GameRun, TheTraceHasALinePerFrameWithTheLoadOfTheTutorial) {
 }
 
 TEST_F(GameRun, ASavedLevelIsLoadedAgainAtTheNextStart) {
-    // A player who quit during level 3 of two level scenes: entry 3 % 2 = 1 of the order.
-    ASSERT_EQ(RunGame("save set --level 3 --seq 1,0 --data-dir " + Path("data")).status, 0);
+    // A player who quit during level 9 of eight level scenes: entry 9 % 8 = 1 of the order.
+    ASSERT_EQ(RunGame("save set --level 9 --seq 1,0,2,3,4,5,6,7 --data-dir " + Path("data")).status, 0);
     Result r = RunGame("--frames 3" + Flags() + " --report " + Path("report.json"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(ReadJson(Path("report.json"))["scene"], "lvl0");
@@ -118,9 +118,9 @@ TEST_F(GameRun, OddSavesStillStartARealLevel) {
         const char* scene;
     };
     const Case cases[] = {
-        {"a negative level", {std::vector<int>{1, 0}, -1}, "lvl0"},  // counts back: entry 1
-        {"a scene number out of range", {std::vector<int>{21910, 0}, 1}, "lvl1"},
-        {"a scene number twice", {std::vector<int>{0, 0}, 1}, "lvl1"},
+        {"a negative level", {std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0}, -1}, "lvl0"},  // counts back: entry 7
+        {"a scene number out of range", {std::vector<int>{0, 21910, 2, 3, 4, 5, 6, 7}, 1}, "lvl1"},
+        {"a scene number twice", {std::vector<int>{0, 0, 2, 3, 4, 5, 6, 7}, 1}, "lvl1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,8 +148,8 @@ TEST_F(GameRun, ConfigurationFaultsAreRefusedAtSceneLoadNamingTheProblem) {
          "config levelConfig.maxLevel must be at least 1, is 0"},
         {"no level list", "config.json", [](json& c) { c.erase("levelConfig"); },
          "config has no levelConfig"},
-        {"a level scene missing", "config.json", [](json& c) { c["levelConfig"]["maxLevel"] = 3; },
-         "config names level scene \"lvl2\", which does not exist"},
+        {"a level scene missing", "config.json", [](json& c) { c["levelConfig"]["maxLevel"] = 9; },
+         "config names level scene \"lvl8\", which does not exist"},
         {"no clones allowed", "templates/hero.json",
          [](json& h) { h["behaviours"][4]["botsCloneMaxCount"] = 0; },
          "playerView.botsCloneMaxCount must be at least 1, is 0"},
