@@ -55,7 +55,7 @@ std::string Read(const std::string& path) {
 TEST(EnemyRun, TheArmyMeetsTheEnemiesOfTheFirstLevel) {
     testing_support::TempFolder dir;
     const std::string data = dir.path() + "/data";
-    ASSERT_EQ(testing_support::RunGame("save set --level 3 --seq 1,0 --data-dir " + data).status, 0);
+    ASSERT_EQ(testing_support::RunGame("save set --level 1 --data-dir " + data).status, 0);
     const std::string script = dir.path() + "/fight.json";
     std::ofstream(script) << R"({"events": [
         {"frame": 5, "joystick": [0.0, 1.0]}, {"frame": 200, "joystick": null},
@@ -68,7 +68,7 @@ TEST(EnemyRun, TheArmyMeetsTheEnemiesOfTheFirstLevel) {
     EXPECT_EQ(run.output.find("has no CharacterView"), std::string::npos) << "eyes see characters only";
     EXPECT_EQ(run.output.find("pass ended"), std::string::npos) << run.output;
     const json report = json::parse(Read(dir.path() + "/r.json"));
-    EXPECT_EQ(report["scene"], "lvl0");
+    EXPECT_EQ(report["scene"], "lvl1");
     EXPECT_EQ(report["components"]["Enemy"], 6);
 
     const std::string trace = Read(dir.path() + "/a.jsonl");
@@ -97,7 +97,7 @@ TEST(EnemyRun, TheArmyMeetsTheEnemiesOfTheFirstLevel) {
         << "enemy shots";
     EXPECT_GT(Count(trace, "BotAnimatorRemoteAttack", "added", "BulletNewCmd", nullptr), 0);
 
-    ASSERT_EQ(testing_support::RunGame("save set --level 3 --seq 1,0 --data-dir " + data).status, 0);
+    ASSERT_EQ(testing_support::RunGame("save set --level 1 --data-dir " + data).status, 0);
     ASSERT_EQ(testing_support::RunGame(flags + " --trace " + dir.path() + "/b.jsonl").status, 0);
     EXPECT_EQ(Read(dir.path() + "/b.jsonl"), trace) << "a seeded run repeats";
 }
