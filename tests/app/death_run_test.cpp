@@ -80,7 +80,7 @@ std::string ReadFile(const std::string& path) {
 TEST(DeathRun, EveryKindDiesItsOwnWayAndBothKindsOfBulletLand) {
     testing_support::TempFolder dir;
     const std::string data = dir.path() + "/data";
-    const std::string save = "save set --level 3 --seq 1,0 --data-dir " + data;
+    const std::string save = "save set --level 1 --data-dir " + data;
     ASSERT_EQ(testing_support::RunGame(save).status, 0);
     const std::string script = dir.path() + "/fight.json";
     // Gather clones walking to and fro, lead them in, then finish the last shooter on the right.
