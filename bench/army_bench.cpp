@@ -4,11 +4,13 @@
 // joystick held and the army follows; at the cap the gathering idles. 50 clones is the cap of the
 // level; 1,000 is the stress case with the cap raised.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "alloc_counter.h"
 #include "army_fight.h"
@@ -66,10 +68,31 @@ class PassClock : public client::WorldHostWatcher {
     std::chrono::steady_clock::time_point begin_;
 };
 
-// The level scene lvl0 of the game's content in a headless loop, with `clones` clones following the hero.
+// A copy of the game's content with the island of tests/fixtures (flat ground for a crowd, six
+// enemies) as its scene "army_island": the game's own levels change, the measure should not.
+const fs::path& IslandContent() {
+    struct Folder {
+        // a folder of this process's own, so benchmarks of other checkouts never share it
+        fs::path path = fs::temp_directory_path() / ("echo_army_bench_" + std::to_string(getpid()));
+        Folder() {
+            fs::remove_all(path);
+            fs::copy(fs::path(ECHO_SOURCE_DIR) / "content", path, fs::copy_options::recursive);
+            fs::copy_file(fs::path(ECHO_SOURCE_DIR) / "tests/fixtures/scenes/island_fight.json",
+                          path / "scenes/army_island.json");
+        }
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
+// The island level in a headless loop, with `clones` clones following the hero.
 class ArmyLevel {
   public:
-    explicit ArmyLevel(int clones) : content_(fs::path(ECHO_SOURCE_DIR) / "content", &Registry()) {
+    explicit ArmyLevel(int clones) : content_(IslandContent(), &Registry()) {
         engine::Log::SetMinLevel(engine::LogLevel::Warning);
         engine::Random::Seed(7);
         engine::Time::Reset();
@@ -94,15 +117,15 @@ class ArmyLevel {
             return;
         }
         host_ = std::make_unique<engine::EngineHost>(content_.SceneBuilder(), &Registry(), settings);
-        if (!host_->scenes().LoadNow("lvl0")) {
-            Fail("lvl0 did not load");
+        if (!host_->scenes().LoadNow("army_island")) {
+            Fail("army_island did not load");
             return;
         }
         host_->RunFrame(kDt);  // scene start: the world and the hero
 
         startup_ = engine::Scene::Current()->FindObjectOfType<client::EcsStartup>();
         if (!startup_ || !startup_->world()) {
-            Fail("lvl0 has no running EcsStartup");
+            Fail("army_island has no running EcsStartup");
             return;
         }
         auto* sceneData = engine::Scene::Current()->FindObjectOfType<client::SceneData>();

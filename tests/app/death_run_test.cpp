@@ -1,8 +1,8 @@
-// A headless fight through the first level to its win: the hero gathers an army, leads it into the
-// enemies and finishes the last shooter. Every kind dies its own way (the grunts in a burst of
-// particles and gone at once, the shooters sinking, the clones in their death animation), bullets
-// of both kinds land (the hero's homing shots on enemies, the shooters' straight ones on the
-// army), and the trace tells it the same way run after run.
+// A headless fight through a small island level (a fixture, so the game's own levels may change) to
+// its win: the hero gathers an army, leads it into the enemies and finishes the last shooter. Every kind dies
+// its own way (the grunts in a burst of particles and gone at once, the shooters sinking, the clones in their
+// death animation), bullets of both kinds land (the hero's homing shots on enemies, the shooters' straight
+// ones on the army), and the trace tells it the same way run after run.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/fixture_content.h"
 #include "support/run_game.h"
 #include "support/temp_folder.h"
 
@@ -80,7 +81,8 @@ std::string ReadFile(const std::string& path) {
 TEST(DeathRun, EveryKindDiesItsOwnWayAndBothKindsOfBulletLand) {
     testing_support::TempFolder dir;
     const std::string data = dir.path() + "/data";
-    const std::string save = "save set --level 1 --data-dir " + data;
+    const std::string content = testing_support::ContentWithLevel(dir.path(), "lvl1", "island_fight");
+    const std::string save = "save set --level 1 --content " + content + " --data-dir " + data;
     ASSERT_EQ(testing_support::RunGame(save).status, 0);
     const std::string script = dir.path() + "/fight.json";
     // Gather clones walking to and fro, lead them in, then finish the last shooter on the right.
@@ -90,8 +92,8 @@ TEST(DeathRun, EveryKindDiesItsOwnWayAndBothKindsOfBulletLand) {
         {"frame": 700, "joystick": [0.0, 1.0]}, {"frame": 860, "joystick": null},
         {"frame": 1300, "joystick": [0.0, 1.0]}, {"frame": 1360, "joystick": null},
         {"frame": 1800, "joystick": [-0.8, 0.6]}, {"frame": 1900, "joystick": null}]})";
-    const std::string flags =
-        "--headless --frames 2000 --dt 0.02 --seed 7 --data-dir " + data + " --input " + script;
+    const std::string flags = "--headless --frames 2000 --dt 0.02 --seed 7 --content " + content +
+                              " --data-dir " + data + " --input " + script;
     const testing_support::RunResult run = testing_support::RunGame(
         flags + " --trace " + dir.path() + "/a.jsonl --report " + dir.path() + "/r.json");
     ASSERT_EQ(run.status, 0) << run.output;

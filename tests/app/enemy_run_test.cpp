@@ -1,7 +1,7 @@
-// A headless run of a level with enemies: the hero gathers clones and leads them on; the clones' eyes
-// find the enemies, the clones swing on their animation's hit moment and their damage lands on
-// enemies, and the enemy shooters fire at the army. The trace shows each step and is the same
-// run after run.
+// A headless run of a level with enemies (a small island, a fixture of its own): the hero gathers
+// clones and leads them on; the clones' eyes find the enemies, the clones swing on their animation's
+// hit moment and their damage lands on enemies, and the enemy shooters fire at the army. The trace shows each
+// step and is the same run after run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/fixture_content.h"
 #include "support/run_game.h"
 #include "support/temp_folder.h"
 
@@ -52,16 +53,18 @@ std::string Read(const std::string& path) {
     return s.str();
 }
 
-TEST(EnemyRun, TheArmyMeetsTheEnemiesOfTheFirstLevel) {
+TEST(EnemyRun, TheArmyMeetsTheEnemiesOnAnIsland) {
     testing_support::TempFolder dir;
     const std::string data = dir.path() + "/data";
-    ASSERT_EQ(testing_support::RunGame("save set --level 1 --data-dir " + data).status, 0);
+    const std::string content = testing_support::ContentWithLevel(dir.path(), "lvl1", "island_fight");
+    const std::string save = "save set --level 1 --content " + content + " --data-dir " + data;
+    ASSERT_EQ(testing_support::RunGame(save).status, 0);
     const std::string script = dir.path() + "/fight.json";
     std::ofstream(script) << R"({"events": [
         {"frame": 5, "joystick": [0.0, 1.0]}, {"frame": 200, "joystick": null},
         {"frame": 260, "joystick": [0.0, 1.0]}, {"frame": 300, "joystick": null}]})";
-    const std::string flags =
-        "--headless --frames 600 --dt 0.02 --seed 7 --data-dir " + data + " --input " + script;
+    const std::string flags = "--headless --frames 600 --dt 0.02 --seed 7 --content " + content +
+                              " --data-dir " + data + " --input " + script;
     const testing_support::RunResult run = testing_support::RunGame(
         flags + " --trace " + dir.path() + "/a.jsonl --report " + dir.path() + "/r.json");
     ASSERT_EQ(run.status, 0) << run.output;
@@ -97,7 +100,7 @@ TEST(EnemyRun, TheArmyMeetsTheEnemiesOfTheFirstLevel) {
         << "enemy shots";
     EXPECT_GT(Count(trace, "BotAnimatorRemoteAttack", "added", "BulletNewCmd", nullptr), 0);
 
-    ASSERT_EQ(testing_support::RunGame("save set --level 1 --data-dir " + data).status, 0);
+    ASSERT_EQ(testing_support::RunGame(save).status, 0);
     ASSERT_EQ(testing_support::RunGame(flags + " --trace " + dir.path() + "/b.jsonl").status, 0);
     EXPECT_EQ(Read(dir.path() + "/b.jsonl"), trace) << "a seeded run repeats";
 }
