@@ -4,6 +4,9 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+constexpr float kRimPixels = 1.0f;
+}  // namespace
 
 std::uint32_t Canvas2D::PackColor(glm::vec4 c) {
     auto byte = [](float v) {
@@ -22,6 +25,19 @@ void Canvas2D::Quad(Rect2 r, glm::vec2 uv0, glm::vec2 uv1, TextureId texture, st
                     Rect2 shape, float radius, float stroke, float mode) {
     if (r.max.x <= r.min.x || r.max.y <= r.min.y) return;
     const glm::vec2 c = shape.center(), half = shape.size() * 0.5f;
+    if (radius > 0.0f && mode < 1.5f) {
+        // The shader softens a rounded shape's rim over a pixel that reaches half a pixel past the
+        // shape: the quad takes in that pixel on every side where it ends with the shape, else a
+        // circle placed between pixels loses its outermost row and looks cut flat.
+        const glm::vec2 uvPerPixel = (uv1 - uv0) / r.size();
+        const glm::vec2 growMin{r.min.x <= shape.min.x ? kRimPixels : 0.0f,
+                                r.min.y <= shape.min.y ? kRimPixels : 0.0f};
+        const glm::vec2 growMax{r.max.x >= shape.max.x ? kRimPixels : 0.0f,
+                                r.max.y >= shape.max.y ? kRimPixels : 0.0f};
+        r = {r.min - growMin, r.max + growMax};
+        uv0 -= growMin * uvPerPixel;
+        uv1 += growMax * uvPerPixel;
+    }
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     const glm::vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
     const glm::vec2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};

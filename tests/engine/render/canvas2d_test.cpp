@@ -22,14 +22,14 @@ std::pair<float, float> Span(const Canvas2D& c, std::size_t from = 0) {
 TEST(Canvas2D, FilledImageShowsItsLeftShareCroppedNotSqueezed) {
     struct Case {
         float fill;
-        float right;  // expected right edge of a 100 px wide image at x = 20
+        float right;  // expected right edge of a 100 px wide image at x = 20 (a whole one: and its rim)
     };
-    for (Case c : {Case{1.0f, 120.0f}, Case{0.4f, 60.0f}, Case{1.7f, 120.0f}}) {
+    for (Case c : {Case{1.0f, 121.0f}, Case{0.4f, 60.0f}, Case{1.7f, 121.0f}}) {
         Canvas2D canvas;
         canvas.Image({{20, 10}, {120, 30}}, kWhiteTexture, glm::vec4(1), c.fill, 10.0f);
         ASSERT_EQ(canvas.vertices().size(), 4u);
         EXPECT_FLOAT_EQ(Span(canvas).second, c.right) << "fill " << c.fill;
-        EXPECT_FLOAT_EQ(canvas.vertices()[2].uv.x, std::min(c.fill, 1.0f));
+        EXPECT_FLOAT_EQ(canvas.vertices()[2].uv.x, (c.right - 20.0f) / 100.0f) << "a pixel, a pixel's uv";
         // The rounded shape is still the whole widget's, so its right caps stay hidden while filling.
         EXPECT_FLOAT_EQ(canvas.vertices()[0].halfSize.x, 50.0f);
     }
@@ -37,6 +37,22 @@ TEST(Canvas2D, FilledImageShowsItsLeftShareCroppedNotSqueezed) {
     empty.Image({{20, 10}, {120, 30}}, kWhiteTexture, glm::vec4(1), 0.0f);
     empty.Image({{20, 10}, {120, 30}}, kWhiteTexture, glm::vec4(1), -0.5f);
     EXPECT_TRUE(empty.empty());
+}
+
+// The rim the shader softens reaches half a pixel past a shape; a quad that stopped at the shape
+// would cut it off, and a circle between pixels would lose its top or bottom row.
+TEST(Canvas2D, AShapesQuadTakesInItsSoftRimOnEverySide) {
+    Canvas2D canvas;
+    canvas.Circle({50.0f, 40.3f}, 8.0f, glm::vec4(1));
+    ASSERT_EQ(canvas.vertices().size(), 4u);
+    const UiVertex& low = canvas.vertices()[0];
+    const UiVertex& high = canvas.vertices()[2];
+    EXPECT_FLOAT_EQ(low.position.x, 41.0f);
+    EXPECT_FLOAT_EQ(low.position.y, 31.3f);
+    EXPECT_FLOAT_EQ(high.position.x, 59.0f);
+    EXPECT_FLOAT_EQ(high.position.y, 49.3f);
+    EXPECT_FLOAT_EQ(low.halfSize.x, 8.0f) << "the shape itself keeps its size";
+    EXPECT_FLOAT_EQ(low.local.y, -9.0f);
 }
 
 TEST(Canvas2D, TextIsPlacedByItsAlignmentInsideTheBox) {

@@ -33,7 +33,7 @@ TEST(PaintUi, DrawsTheJoystickOnlyWhileVisible) {
     // Base disc, ring, knob.
     ASSERT_EQ(out.vertices().size(), 12u);
     const UiVertex& knob = out.vertices()[8];
-    EXPECT_EQ(knob.position + knob.halfSize, glm::vec2(120, 200)) << "knob centre, flipped";
+    EXPECT_EQ(knob.position - knob.local, glm::vec2(120, 200)) << "knob centre, flipped";
 }
 
 }  // namespace
