@@ -306,14 +306,16 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc, const BodyDesc* b
     Impl& m = *impl_;
     const std::uint32_t slot = m.freeSlots.Take(m.colliders);
     Impl::Collider& c = m.colliders[slot];
+    // A slot is reused whole: nothing of its last collider (a body's flag, above all) may stay.
+    const std::uint32_t generation = FreeSlots::NextGeneration(c.generation);
+    c = Impl::Collider{};
+    c.generation = generation;
     c.desc = desc.shape;
     c.position = desc.position;
     c.rotation = desc.rotation;
     c.user = desc.user;
     c.appliedLayer = desc.layer & 31;
     c.trigger = desc.isTrigger;
-    c.layerDirty = false;
-    c.generation = FreeSlots::NextGeneration(c.generation);
     m.Build(c, slot, body);
     c.alive = true;
     ++m.liveCount;

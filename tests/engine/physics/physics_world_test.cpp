@@ -308,5 +308,32 @@ TEST(PhysicsBodies, WalkingCapsuleJoinsTheSimulationOnlyNearABodyAndStillMeetsEy
     EXPECT_EQ(w.Stats().simulated, 2u) << "away from the body it left";
 }
 
+// A thrown body's handle is freed when its fall ends and the next collider made takes its slot,
+// as a clone's eye and body do when the army grows after a death: nothing of the body may stay
+// with the slot (a stale body flag once had the simulation add a trigger as a rigid body).
+TEST(PhysicsBodies, ASlotFreedByABodyServesATriggerAndASolidAsTheirOwn) {
+    PhysicsWorld w;
+    w.AddCollider(Ground());
+    for (bool trigger : {true, false}) {
+        SCOPED_TRACE(trigger ? "a trigger takes the slot" : "a solid takes the slot");
+        BodyDesc b;
+        b.mass = 5;
+        ColliderId body = w.AddCollider(Sphere({0, 2, 0}, 0.5f, 14), &b);
+        for (int i = 0; i < 5; ++i) w.Step(kDt);
+        w.RemoveCollider(body);
+        ColliderId next = w.AddCollider(Sphere({0, 2, 0}, 1, 0, trigger));
+        ASSERT_EQ(next.index, body.index) << "the freed slot is the one taken";
+        EXPECT_FALSE(w.IsDynamic(next));
+        ColliderId walker = w.AddCollider(Capsule({0.5f, 1, 0}));
+        w.ClearEvents();
+        for (int i = 0; i < 30; ++i) w.Step(kDt);
+        EXPECT_EQ(w.Position(next), glm::vec3(0, 2, 0)) << "no gravity on it: it is no body";
+        EXPECT_EQ(w.Stats().simulated, 0u) << "no body is left, so nothing is simulated";
+        EXPECT_EQ(Count(w, next, walker).enters, trigger ? 1 : 0);
+        w.RemoveCollider(walker);
+        w.RemoveCollider(next);
+    }
+}
+
 }  // namespace
 }  // namespace engine
