@@ -106,7 +106,7 @@ TEST_F(ProgramEdges, ContentThatPlaysNothingSaysSoAndExits1) {
 }
 
 TEST_F(ProgramEdges, ASceneStartedByNamePlaysWithTheSavedProgress) {
-    ASSERT_EQ(RunGame("save set --level 3 --seq 1,0" + Data()).status, 0);
+    ASSERT_EQ(RunGame("save set --level 3 --seq 1,0,2,3,4,5,6,7" + Data()).status, 0);
     const RunResult r =
         RunGame("--headless --frames 30 --dt 0.02 --seed 1 --scene lvl0 --report " + Path("r.json") + Data());
     EXPECT_EQ(r.status, 0) << r.output;
@@ -121,8 +121,8 @@ TEST_F(ProgramEdges, ASceneStartedByNamePlaysWithTheSavedProgress) {
 TEST_F(ProgramEdges, ALevelThatCannotLoadIsSkippedToOneThatDoesAndTheRunExits1) {
     const std::string content = CopyOfContent();
     Write("content/scenes/lvl1.json", "{ broken");
-    // The boot scene asks for level 1, which plays lvl1 with this order.
-    ASSERT_EQ(RunGame("save set --level 1 --seq 0,1 --content " + content + Data()).status, 0);
+    // The boot scene asks for level 1, which plays lvl1 with this order; the next is lvl0.
+    ASSERT_EQ(RunGame("save set --level 1 --seq 2,1,0,3,4,5,6,7 --content " + content + Data()).status, 0);
     const RunResult r = RunGame("--headless --frames 20 --dt 0.02 --seed 3 --content " + content +
                                 " --report " + Path("r.json") + Data());
     EXPECT_EQ(r.status, 1) << r.output;
@@ -134,7 +134,8 @@ TEST_F(ProgramEdges, ALevelThatCannotLoadIsSkippedToOneThatDoesAndTheRunExits1) 
     EXPECT_TRUE(Has(r, "moving on to the next level")) << r.output;
 
     // Every level broken: the boot scene stays, said once, and nothing loops.
-    Write("content/scenes/lvl0.json", "{ broken");
+    for (int level = 0; level < 8; ++level)
+        Write("content/scenes/lvl" + std::to_string(level) + ".json", "{ broken");
     const RunResult all = RunGame("--headless --frames 20 --dt 0.02 --seed 3 --content " + content + Data());
     EXPECT_EQ(all.status, 1) << all.output;
     EXPECT_EQ(Count(all.output, "no level scene could be loaded"), 1) << all.output;
@@ -164,7 +165,8 @@ TEST_F(ProgramEdges, ASignalEndsTheRunAfterItsFrameWithReportAndTraceWritten) {
         int lines = 0;
         std::ifstream in(trace);
         for (std::string line; std::getline(in, line); ++lines)
-            EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << signal << ": " << line;
+            EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded())
+                << signal << ": " << line;
         EXPECT_EQ(lines, written["frames"].get<int>()) << signal << ": one whole line per frame played";
     }
 }
@@ -173,9 +175,9 @@ TEST_F(ProgramEdges, AnEndlessHeadlessRunKeepsToRealTimeUnlessFast) {
     const std::string script = Write("in.json", R"({"events": [{"frame": 5, "joystick": [0, 1]}]})");
     const auto played = [&](const std::string& flags) {
         const auto start = std::chrono::steady_clock::now();
-        const RunResult r = RunAndSignal("--headless --dt 0.02 --input " + script + " --report " + Path("r.json") +
-                                             Data() + flags,
-                                         "TERM", 1.5);
+        const RunResult r = RunAndSignal(
+            "--headless --dt 0.02 --input " + script + " --report " + Path("r.json") + Data() + flags, "TERM",
+            1.5);
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(r.status, 143) << r.output;
         return ReadJson(Path("r.json"))["time"].get<double>() / wall.count();
@@ -204,11 +206,11 @@ TEST(HeadlessRunPlan, OnlyARunThatNothingEndsKeepsToRealTime) {
         bool realTime, plays;
     };
     const Case cases[] = {
-        {-1, "in.json", false, false, true, true, false},   // endless: paced
-        {-1, "in.json", false, true, true, false, false},   // --fast
-        {-1, "", false, false, true, false, true},          // autoplay stops itself, as fast as it can
-        {100, "in.json", false, false, true, false, false}, // --frames ends it
-        {-1, "in.json", false, false, false, false, false}, // a window keeps its own pace
+        {-1, "in.json", false, false, true, true, false},    // endless: paced
+        {-1, "in.json", false, true, true, false, false},    // --fast
+        {-1, "", false, false, true, false, true},           // autoplay stops itself, as fast as it can
+        {100, "in.json", false, false, true, false, false},  // --frames ends it
+        {-1, "in.json", false, false, false, false, false},  // a window keeps its own pace
     };
     for (const Case& c : cases) {
         app::Options o;
