@@ -4,13 +4,11 @@
 // joystick held and the army follows; at the cap the gathering idles. 50 clones is the cap of the
 // level; 1,000 is the stress case with the cap raised.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 #include "alloc_counter.h"
 #include "army_fight.h"
@@ -68,31 +66,11 @@ class PassClock : public client::WorldHostWatcher {
     std::chrono::steady_clock::time_point begin_;
 };
 
-// A copy of the game's content with the island of tests/fixtures (flat ground for a crowd, six
-// enemies) as its scene "army_island": the game's own levels change, the measure should not.
-const fs::path& IslandContent() {
-    struct Folder {
-        // a folder of this process's own, so benchmarks of other checkouts never share it
-        fs::path path = fs::temp_directory_path() / ("echo_army_bench_" + std::to_string(getpid()));
-        Folder() {
-            fs::remove_all(path);
-            fs::copy(fs::path(ECHO_SOURCE_DIR) / "content", path, fs::copy_options::recursive);
-            fs::copy_file(fs::path(ECHO_SOURCE_DIR) / "tests/fixtures/scenes/island_fight.json",
-                          path / "scenes/army_island.json");
-        }
-        ~Folder() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
-}
-
-// The island level in a headless loop, with `clones` clones following the hero.
+// The tests' island (scene "army_island": the game's levels change, the measure should not) in a
+// headless loop, with `clones` clones following the hero.
 class ArmyLevel {
   public:
-    explicit ArmyLevel(int clones) : content_(IslandContent(), &Registry()) {
+    explicit ArmyLevel(int clones) : content_(bench::FightContent(), &Registry()) {
         engine::Log::SetMinLevel(engine::LogLevel::Warning);
         engine::Random::Seed(7);
         engine::Time::Reset();

@@ -30,8 +30,9 @@
 
 namespace bench {
 
-// The game's content with bench/content/scenes/army_fight.json beside its levels, in a folder of
-// this process's own (so benchmarks of other checkouts never share it).
+// The game's content with bench/content/scenes/army_fight.json (and the tests' island as
+// "army_island") beside its levels, in a folder of this process's own (so benchmarks of other
+// checkouts never share it).
 inline const std::filesystem::path& FightContent() {
     namespace fs = std::filesystem;
     struct Folder {
@@ -41,6 +42,9 @@ inline const std::filesystem::path& FightContent() {
             fs::copy(fs::path(ECHO_SOURCE_DIR) / "content", path, fs::copy_options::recursive);
             fs::copy_file(fs::path(ECHO_SOURCE_DIR) / "bench/content/scenes/army_fight.json",
                           path / "scenes/army_fight.json");
+            // the island of the game's tests: flat ground for a crowd, six enemies
+            fs::copy_file(fs::path(ECHO_SOURCE_DIR) / "tests/fixtures/scenes/island_fight.json",
+                          path / "scenes/army_island.json");
         }
         ~Folder() {
             std::error_code ec;
