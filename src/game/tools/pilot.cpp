@@ -25,11 +25,11 @@ glm::vec2 Rotate(glm::vec2 v, float radians) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
-const PilotEnemy* Nearest(const std::vector<PilotEnemy>& enemies, glm::vec2 from) {
+const PilotEnemy* Nearest(const std::vector<PilotEnemy>& enemies, glm::vec2 from, bool fightingOnly = false) {
     const PilotEnemy* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (const PilotEnemy& e : enemies)
-        if (const float d = Distance(e.position, from); d < bestDistance) {
+        if (const float d = Distance(e.position, from); d < bestDistance && !(fightingOnly && e.waitsForFinish)) {
             best = &e;
             bestDistance = d;
         }
@@ -123,6 +123,10 @@ PilotInput Pilot::DecideFrame(const PilotSituation& s, float dt) {
         letThrough_ = 2;
         return in;
     }
+    // The army is spent in a fight and the blow is charged: the hero carries it to the nearest enemy
+    // rather than backing off (the blow keeps him from harm while it lasts).
+    if (s.superBlowReady && s.clones.size() <= 1 && mode_ != Mode::Gather)
+        if (const PilotEnemy* e = Nearest(s.enemies, s.hero, true)) return Run(s, WayTo(s, e->position), dt);
     return Steer(s, dt);
 }
 

@@ -335,6 +335,23 @@ TEST(Pilot, AHeroWithoutArmyHurtInAFightBacksOffToGather) {
     EXPECT_LT(in.joystick->y, 0.0f);
 }
 
+TEST(Pilot, AChargedBlowIsCarriedToTheEnemyWhenTheArmyIsSpent) {
+    Pilot pilot;
+    PilotSituation s = Level(5);
+    s.enemies = {Grunt(0, 6)};
+    pilot.Decide(s, 0.02f);
+    ASSERT_EQ(pilot.mode(), Pilot::Mode::Fight);
+    s.clones.clear();
+    s.heroHealth = 3;
+    s.superBlowReady = true;
+    const PilotInput run = pilot.Decide(s, 0.02f);
+    ASSERT_TRUE(run.joystick.has_value());
+    EXPECT_GT(run.joystick->y, kRunThreshold);
+    EXPECT_EQ(run.click, "");
+    s.hero = {0.0f, 3.0f};
+    EXPECT_EQ(pilot.Decide(s, 0.02f).click, "super_blow");
+}
+
 TEST(Pilot, ShootersTooStrongForTheArmyBendItsWayToAnotherTarget) {
     PilotSituation s = Level(5);
     s.enemies = {Grunt(0, 9)};
