@@ -21,11 +21,11 @@ std::shared_ptr<const AnimatorController> ControllerLibrary::Get(std::string_vie
         ControllerLoadResult r;
         if (name.empty() || name.find_first_of("/\\") != std::string_view::npos ||
             name.find("..") != std::string_view::npos)
-            r.error = "Animator| bad controller name \"" + std::string(name) + "\"";
+            r.error = "bad controller name \"" + std::string(name) + "\"";
         else
             r = LoadAnimatorController(folder_ / (std::string(name) + ".json"),
                                        StateBehaviourRegistry::Global());
-        if (!r.ok()) Log::Error(r.error.rfind("Animator|", 0) == 0 ? r.error : "Animator| " + r.error);
+        if (!r.ok() && !error) Log::Error("Animator| " + r.error);
         it = cache_.emplace(std::string(name), std::move(r)).first;
     }
     if (error) *error = it->second.error;

@@ -20,8 +20,8 @@ class ControllerLibrary {
     void SetFolder(std::filesystem::path folder);
     const std::filesystem::path& folder() const { return folder_; }
 
-    // The controller, loading it on first use; a load error is logged at error level once per name
-    // and returned in `error` when given.
+    // The controller, loading it on first use. A load error is returned in `error` when given (the
+    // caller reports it), else logged at error level, once per name.
     std::shared_ptr<const AnimatorController> Get(std::string_view name, std::string* error = nullptr);
     // Forgets what was loaded (tests, content reload).
     void Clear() { cache_.clear(); }

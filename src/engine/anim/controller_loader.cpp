@@ -367,6 +367,24 @@ bool ReadJson(const std::filesystem::path& file, json& out, std::string& error) 
 }
 }  // namespace
 
+std::string CheckClipLibrary(const std::filesystem::path& file) {
+    json library;
+    std::string error;
+    if (!ReadJson(file, library, error)) return error;
+    AnimatorController scratch;
+    Parser p{scratch, file.string(), StateBehaviourRegistry::Global(), {}, {}};
+    try {
+        if (!library.is_object()) Fail("(top)", "expected an object");
+        p.CollectClips(library, "");
+        for (const auto& [name, clip] : p.clipDocs) p.Clip(name, "clips." + name);
+    } catch (const ParseError& e) {
+        return file.string() + ": " + e.what();
+    } catch (const json::exception& e) {
+        return file.string() + ": " + e.what();
+    }
+    return "";
+}
+
 ControllerLoadResult LoadAnimatorController(const std::filesystem::path& file,
                                             const StateBehaviourRegistry& behaviours) {
     json doc;

@@ -31,5 +31,8 @@ ControllerLoadResult ParseAnimatorController(const nlohmann::json& doc, std::str
                                              const StateBehaviourRegistry& behaviours);
 ControllerLoadResult LoadAnimatorController(const std::filesystem::path& file,
                                             const StateBehaviourRegistry& behaviours);
+// Reads every clip of a clip library file (clips/NAME.json) as a controller playing it would,
+// those no state plays included; "" or the first problem, naming the file and the clip.
+std::string CheckClipLibrary(const std::filesystem::path& file);
 
 }  // namespace engine

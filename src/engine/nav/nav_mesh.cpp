@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_impl.h"
@@ -36,6 +37,28 @@ bool Fail(std::string* error, const std::string& why) {
     return false;
 }
 
+// Recast lays a grid of columns over the geometry's bounds and counts its cells in ints: bounds
+// of absurd size (a floor of 1e30 m) would overflow them or take all the memory there is.
+constexpr double kMostCellsPerSide = 4096;
+
+std::optional<std::string> GridProblem(const NavGeometry& g, const NavBuildSettings& s) {
+    glm::dvec3 lo(std::numeric_limits<double>::max()), hi(-std::numeric_limits<double>::max());
+    for (const glm::vec3& v : g.vertices) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return std::string("the static geometry has a point that is not a finite number");
+        lo = glm::min(lo, glm::dvec3(v));
+        hi = glm::max(hi, glm::dvec3(v));
+    }
+    const double width = (hi.x - lo.x) / s.cellSize, depth = (hi.z - lo.z) / s.cellSize;
+    if (width <= kMostCellsPerSide && depth <= kMostCellsPerSide) return std::nullopt;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "the static geometry spans %.3g by %.3g m, %.3g by %.3g cells of %g m; at most %.0f "
+                  "cells a side (shrink the geometry or raise navigation.cellSize)",
+                  hi.x - lo.x, hi.z - lo.z, width, depth, static_cast<double>(s.cellSize), kMostCellsPerSide);
+    return std::string(text);
+}
+
 }  // namespace
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
@@ -52,6 +75,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& g, const NavBuildSett
     auto started = std::chrono::steady_clock::now();
     if (g.triangleCount() == 0 || g.indices.size() != g.triangleCount() * 3) {
         Fail(error, "no walkable static geometry");
+        return nullptr;
+    }
+    if (auto problem = GridProblem(g, s)) {
+        Fail(error, *problem);
         return nullptr;
     }
     const float* verts = &g.vertices[0].x;

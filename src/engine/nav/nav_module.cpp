@@ -51,23 +51,25 @@ void Unlist(std::vector<T*>& list, T* item) {
 }  // namespace
 
 void NavModule::Register(BehaviourRegistry& r) {
+    // Metres, seconds and degrees: far beyond any level, and finite for Recast and Detour.
+    constexpr Range<float> kBody{0.0f, 100.0f}, kSpeed{0.0f, 1e3f}, kDistance{0.0f, 1e4f};
     r.Add<NavMeshAgent>("NavMeshAgent")
-        .Field("speed", &NavMeshAgent::speed)
-        .Field("acceleration", &NavMeshAgent::acceleration)
-        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("speed", &NavMeshAgent::speed, kSpeed)
+        .Field("acceleration", &NavMeshAgent::acceleration, Range(0.0f, 1e4f))
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed, Range(0.0f, 1e5f))
+        .Field("radius", &NavMeshAgent::radius, kBody)
+        .Field("height", &NavMeshAgent::height, kBody)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance, kDistance)
         .Field("updateRotation", &NavMeshAgent::updateRotation);
     r.Add<NavMeshStatic>("NavMeshStatic")
         .Field("walkable", &NavMeshStatic::walkable)
-        .Field("center", &NavMeshStatic::center)
-        .Field("size", &NavMeshStatic::size);
+        .Field("center", &NavMeshStatic::center, Range(-1e5f, 1e5f))
+        .Field("size", &NavMeshStatic::size, kDistance);
     r.Add<NavMeshBuildSettings>("NavMeshBuildSettings")
-        .Field("agentRadius", &NavMeshBuildSettings::agentRadius)
-        .Field("agentHeight", &NavMeshBuildSettings::agentHeight)
-        .Field("agentClimb", &NavMeshBuildSettings::agentClimb)
-        .Field("agentSlope", &NavMeshBuildSettings::agentSlope);
+        .Field("agentRadius", &NavMeshBuildSettings::agentRadius, kBody)
+        .Field("agentHeight", &NavMeshBuildSettings::agentHeight, kBody)
+        .Field("agentClimb", &NavMeshBuildSettings::agentClimb, kBody)
+        .Field("agentSlope", &NavMeshBuildSettings::agentSlope, Range(0.0f, 90.0f));
 }
 
 std::optional<std::string> NavModule::ReadSettings(const ProjectSettings& project, NavBuildSettings& out) {

@@ -18,28 +18,31 @@ PhysicsModule* g_current = nullptr;
 }
 
 void PhysicsModule::Register(BehaviourRegistry& r) {
+    // Metres and kilograms: far beyond any game object, and finite for Bullet.
+    constexpr Range<float> kOffset{-1e4f, 1e4f}, kExtent{0.0f, 1e3f}, kSize{0.0f, 1e4f};
+    constexpr Range<float> kMass{0.0f, 1e6f}, kDrag{0.0f, 1e3f};
     r.Add<SphereCollider>("SphereCollider")
-        .Field("center", &Collider::center)
+        .Field("center", &Collider::center, kOffset)
         .Field("isTrigger", &Collider::isTrigger)
-        .Field("radius", &SphereCollider::radius);
+        .Field("radius", &SphereCollider::radius, kExtent);
     r.Add<CapsuleCollider>("CapsuleCollider")
-        .Field("center", &Collider::center)
+        .Field("center", &Collider::center, kOffset)
         .Field("isTrigger", &Collider::isTrigger)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
+        .Field("radius", &CapsuleCollider::radius, kExtent)
+        .Field("height", &CapsuleCollider::height, kExtent)
         .Field("direction", &CapsuleCollider::direction);
     r.Add<BoxCollider>("BoxCollider")
-        .Field("center", &Collider::center)
+        .Field("center", &Collider::center, kOffset)
         .Field("isTrigger", &Collider::isTrigger)
-        .Field("size", &BoxCollider::size);
+        .Field("size", &BoxCollider::size, kSize);
     r.Add<CharacterController>("CharacterController")
-        .Field("center", &Collider::center)
-        .Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height);
+        .Field("center", &Collider::center, kOffset)
+        .Field("radius", &CharacterController::radius, kExtent)
+        .Field("height", &CharacterController::height, kExtent);
     r.Add<Rigidbody>("Rigidbody")
-        .Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("mass", &Rigidbody::mass, kMass)
+        .Field("drag", &Rigidbody::drag, kDrag)
+        .Field("angularDrag", &Rigidbody::angularDrag, kDrag)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("constraints", &Rigidbody::constraints);
 }

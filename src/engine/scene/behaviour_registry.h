@@ -9,13 +9,16 @@
 //                                                PlayerCameraFollowOffsetType::WithCountPlayerClone}});
 //       r.Add<PlayerView>("PlayerView")
 //           .Field("animator", &PlayerView::animator)
-//           .Field("periodSpawnBot", &PlayerView::periodSpawnBot)
+//           .Field("periodSpawnBot", &PlayerView::periodSpawnBot, engine::Range(0.05f, 60.0f))
 //           .Field("playerClonePrefab", &PlayerView::playerClonePrefab);
 //   }
 //
 // A field's default is whatever a newly constructed T holds (give it a default member initialiser),
 // so a file that leaves a field out gets the default. Field types: see field_codec.h. The types
-// must be default- and copy-constructible (templates copy a prototype).
+// must be default- and copy-constructible (templates copy a prototype). A field may declare the
+// values a file can give it, as a Range (field_range.h) or a check of its own; a value outside
+// them is a load error at its place.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "engine/scene/field_codec.h"
+#include "engine/scene/field_range.h"
 
 namespace engine {
 
@@ -35,6 +39,8 @@ struct FieldInfo {
     void (*read)(void* field, const nlohmann::json& value, ReadContext& ctx);
     // The member pointer, kept type-erased for `address`.
     std::shared_ptr<const void> member;
+    // What a value read from a file must satisfy: "" when it does, else why not. Empty: anything.
+    std::function<std::string(const void* field)> check;
 };
 
 struct TypeInfo {
@@ -69,6 +75,26 @@ class TypeBuilder {
             FieldCodec<F>::Read(v, *static_cast<F*>(field), ctx);
         };
         info_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field whose values in data files must lie in `range` (every component, for a vector).
+    template <class F, class C, class B>
+    TypeBuilder& Field(std::string name, F C::*member, Range<B> range) {
+        Field(std::move(name), member);
+        info_->fields.back().check = [range](const void* field) {
+            return range.Check(*static_cast<const F*>(field));
+        };
+        return *this;
+    }
+
+    // A field with a check of its own: `check` returns "" for a value it accepts, else why not.
+    template <class F, class C>
+    TypeBuilder& Field(std::string name, F C::*member, std::string (*check)(const F&)) {
+        Field(std::move(name), member);
+        info_->fields.back().check = [check](const void* field) {
+            return check(*static_cast<const F*>(field));
+        };
         return *this;
     }
 

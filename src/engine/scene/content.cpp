@@ -172,15 +172,40 @@ std::unique_ptr<Template> Content::CompileFile(const fs::path& file, LoadErrors&
                                   : text.find("\"objects\"") != std::string::npos
                                       ? TemplateCompiler::Kind::Scene
                                       : TemplateCompiler::Kind::Template;
+    return Compile(text, kind == TemplateCompiler::Kind::Scene, file.string(), errors);
+}
+
+std::unique_ptr<Template> Content::CompileText(std::string_view text, const std::string& file,
+                                               LoadErrors& errors) {
+    return Compile(text, text.find("\"objects\"") != std::string_view::npos, file, errors);
+}
+
+std::unique_ptr<Template> Content::Compile(std::string_view text, bool scene, const std::string& file,
+                                           LoadErrors& errors) {
+    const TemplateCompiler::Kind kind =
+        scene ? TemplateCompiler::Kind::Scene : TemplateCompiler::Kind::Template;
     auto out = std::make_unique<Template>();
-    out->file_ = file.string();
+    out->file_ = file;
     std::vector<std::string> added;
-    TemplateCompiler compiler(*this, file.string(), errors, added);
+    TemplateCompiler compiler(*this, file, errors, added);
     if (!compiler.Compile(text, kind, *out)) {
         for (const std::string& n : added) templates_.erase(n);
         return nullptr;
     }
     return out;
+}
+
+bool Content::CheckFirstScene(LoadErrors& errors) const {
+    const std::string file = (root_ / "project.json").string();
+    const std::string& first = project_.firstScene();
+    std::error_code ec;
+    if (first.empty())
+        errors.push_back({file, "/firstScene", "missing: the scene a run of the game starts in"});
+    else if (!IsPlainName(first) || !fs::is_regular_file(ScenePath(first), ec))
+        errors.push_back({file, "/firstScene", "names scene \"" + first + "\", which does not exist"});
+    else
+        return true;
+    return false;
 }
 
 LoadErrors Content::Validate(const std::vector<fs::path>& paths) {

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/behaviour_registry.h"
@@ -71,6 +72,13 @@ class Content {
 
     // Compiles one file of either kind (by its folder, scenes/ or templates/; else by its shape).
     std::unique_ptr<Template> CompileFile(const std::filesystem::path& file, LoadErrors& errors);
+    // Compiles text of either kind (a scene file when it has a list "objects"); `file` names it in
+    // the problems. The templates it names come from the content folder.
+    std::unique_ptr<Template> CompileText(std::string_view text, const std::string& file, LoadErrors& errors);
+
+    // That project.json names the scene a run starts in, and that the scene exists; false with the
+    // problem when not. Reads the settings LoadProject read.
+    bool CheckFirstScene(LoadErrors& errors) const;
 
   private:
     friend class TemplateCompiler;
@@ -81,6 +89,8 @@ class Content {
     // Compiling a template inside another compile: shares the session so a failure rolls back all.
     const Template* GetTemplateInSession(const std::string& name, LoadErrors& errors,
                                          std::vector<std::string>& added, bool forInstance, bool& cycle);
+    std::unique_ptr<Template> Compile(std::string_view text, bool scene, const std::string& file,
+                                      LoadErrors& errors);
     std::filesystem::path TemplatePath(const std::string& name) const;
     std::filesystem::path ScenePath(const std::string& name) const;
 

@@ -2,12 +2,25 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "engine/scene/transform.h"
 
 namespace engine {
 namespace {
 using nlohmann::json;
+
+// A number a float can hold; larger ones would become infinities and then NaNs downstream.
+bool FitsFloat(const json& v) {
+    return std::abs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+std::string TooLarge(const json& v) {
+    std::ostringstream s;
+    s << v.get<double>() << " is too large for a number here (at most " << std::numeric_limits<float>::max()
+      << ")";
+    return s.str();
+}
 
 bool ReadFloats(const json& v, float* out, std::size_t n, ReadContext& ctx, const char* what) {
     if (!v.is_array() || v.size() != n) {
@@ -21,7 +34,11 @@ bool ReadFloats(const json& v, float* out, std::size_t n, ReadContext& ctx, cons
                       DescribeJson(v[i]));
             return false;
         }
-        out[i] = v[i].get<float>();
+        if (!FitsFloat(v[i])) {
+            ctx.Error(std::string(what) + ": item " + std::to_string(i) + ": " + TooLarge(v[i]));
+            return false;
+        }
+        out[i] = static_cast<float>(v[i].get<double>());
     }
     return true;
 }
@@ -98,7 +115,11 @@ void FieldCodec<float>::Read(const json& v, float& out, ReadContext& ctx) {
         ctx.Error("expected a number, got " + DescribeJson(v));
         return;
     }
-    out = v.get<float>();
+    if (!FitsFloat(v)) {
+        ctx.Error(TooLarge(v));
+        return;
+    }
+    out = static_cast<float>(v.get<double>());
 }
 
 void FieldCodec<bool>::Read(const json& v, bool& out, ReadContext& ctx) {

@@ -1,8 +1,9 @@
 #include "engine/scene/project_settings.h"
 
-#include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "engine/scene/field_range.h"
 
 namespace engine {
 namespace {
@@ -77,10 +78,14 @@ bool ProjectSettings::Parse(std::string_view text, const std::string& file, Load
             }
     }
     if (auto it = doc.find("fixedStep"); it != doc.end()) {
-        if (!it->is_number() || !(it->get<double>() > 0) || !std::isfinite(it->get<double>()))
-            errors.push_back({file, "/fixedStep", "expected a positive number of seconds"});
+        // Seconds; a step far below a frame would run the physics thousands of times a frame.
+        constexpr Range<double> kFixedStep{0.001, 1.0};
+        if (!it->is_number())
+            errors.push_back({file, "/fixedStep", "expected a number of seconds"});
+        else if (std::string why = kFixedStep.Check(it->get<double>()); !why.empty())
+            errors.push_back({file, "/fixedStep", why + " seconds"});
         else
-            next.fixedStep_ = it->get<float>();
+            next.fixedStep_ = static_cast<float>(it->get<double>());
     }
     if (auto it = doc.find("firstScene"); it != doc.end()) {
         if (!it->is_string())

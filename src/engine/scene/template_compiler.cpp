@@ -29,6 +29,11 @@ bool OneOf(const std::string& key, std::initializer_list<const char*> keys) {
     return false;
 }
 
+// Metres from the origin, and a scale: bounds far beyond any level that keep the physics, the
+// navigation mesh and the renderer in finite numbers.
+constexpr Range<float> kPositionRange{-1e5f, 1e5f};
+constexpr Range<float> kScaleRange{-1e4f, 1e4f};
+
 const std::initializer_list<const char*> kPlainKeys = {"name",     "active", "layer",      "position",
                                                        "rotation", "scale",  "behaviours", "children"};
 const std::initializer_list<const char*> kInstanceKeys = {"template",   "name",     "active", "layer",
@@ -139,6 +144,7 @@ bool TemplateCompiler::Compile(std::string_view text, Kind kind, Template& out) 
         Node(doc, -1);
         if (out.objects_.empty() && errors_.size() == before) Error("a template needs a root object");
     }
+    if (errors_.size() == before) CheckDepth();
     ResolveReferences();
     return errors_.size() == before;
 }
@@ -148,10 +154,43 @@ void TemplateCompiler::Children(const json& list, int parent) {
         Error("expected a list of objects, got " + DescribeJson(list));
         return;
     }
+    // Objects nest by recursion here, so a file nested absurdly deep would overflow the stack.
+    if (depth_ == kMaxObjectDepth) {
+        Error("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return;
+    }
+    ++depth_;
     for (std::size_t i = 0; i < list.size(); ++i) {
         At at(*this, i);
         Node(list[i], parent);
     }
+    --depth_;
+}
+
+void TemplateCompiler::CheckDepth() {
+    // Template instances bring their own depth along; the tree as built must stay within bounds too.
+    std::vector<int> depth(out_->objects_.size(), 1);
+    for (std::size_t i = 0; i < depth.size(); ++i) {
+        const int parent = out_->objects_[i].parent;
+        if (parent >= 0) depth[i] = depth[static_cast<std::size_t>(parent)] + 1;
+        if (depth[i] > kMaxObjectDepth) {
+            Error("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels (\"" +
+                  out_->objects_[i].name + "\" and its templates)");
+            return;
+        }
+    }
+}
+
+template <class T, class B>
+void TemplateCompiler::ReadBounded(const json& value, T& out, const Range<B>& range) {
+    const std::size_t before = errors_.size();
+    T read = out;
+    FieldCodec<T>::Read(value, read, *this);
+    if (errors_.size() != before) return;
+    if (std::string why = range.Check(read); !why.empty())
+        Error(why);
+    else
+        out = read;
 }
 
 void TemplateCompiler::ObjectProperties(const json& node, Template::Object& o) {
@@ -183,7 +222,7 @@ void TemplateCompiler::ObjectProperties(const json& node, Template::Object& o) {
     }
     if (auto it = node.find("position"); it != node.end()) {
         At at(*this, "position");
-        FieldCodec<glm::vec3>::Read(*it, o.position, *this);
+        ReadBounded(*it, o.position, kPositionRange);
     }
     if (auto it = node.find("rotation"); it != node.end()) {
         At at(*this, "rotation");
@@ -191,7 +230,7 @@ void TemplateCompiler::ObjectProperties(const json& node, Template::Object& o) {
     }
     if (auto it = node.find("scale"); it != node.end()) {
         At at(*this, "scale");
-        FieldCodec<glm::vec3>::Read(*it, o.scale, *this);
+        ReadBounded(*it, o.scale, kScaleRange);
     }
 }
 
@@ -400,7 +439,10 @@ void TemplateCompiler::Field(int component, const FieldInfo& field, const json& 
     component_ = component;
     offset_ = offset;
     element = -1;
+    const std::size_t before = errors_.size();
     field.read(address, value, *this);
+    if (field.check && errors_.size() == before)
+        if (std::string why = field.check(address); !why.empty()) Error(why);
 }
 
 int TemplateCompiler::FindBelow(int root, std::string_view path) const {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/field_codec.h"
+#include "engine/scene/field_range.h"
 #include "engine/scene/load_error.h"
 #include "engine/scene/template.h"
 
@@ -17,6 +18,8 @@ struct FieldInfo;
 class TemplateCompiler : public ReadContext {
   public:
     enum class Kind { Scene, Template };
+    // How deep objects may nest in one file and in the tree it makes with its templates.
+    static constexpr int kMaxObjectDepth = 100;
 
     // `session` collects the templates compiled on the way, so that a failure can drop them all.
     TemplateCompiler(Content& content, std::string file, LoadErrors& errors,
@@ -52,6 +55,9 @@ class TemplateCompiler : public ReadContext {
     void Fields(const nlohmann::json& fields, int component);
     void Field(int component, const FieldInfo& field, const nlohmann::json& value);
     void Children(const nlohmann::json& list, int parent);
+    void CheckDepth();
+    template <class T, class B>
+    void ReadBounded(const nlohmann::json& value, T& out, const Range<B>& range);
     int FindBelow(int root, std::string_view path) const;
     int FindFromTop(std::string_view path) const;
     void ResolveReferences();
@@ -65,6 +71,7 @@ class TemplateCompiler : public ReadContext {
     std::vector<Pending> pending_;
     int component_ = -1;
     std::ptrdiff_t offset_ = 0;
+    int depth_ = 0;  // of the object list being read
 };
 
 }  // namespace engine

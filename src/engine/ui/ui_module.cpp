@@ -79,8 +79,8 @@ void UiModule::Register(BehaviourRegistry& r) {
         .Field("pressedColor", &ButtonData::pressedColor)
         .Field("disabledColor", &ButtonData::disabledColor);
     r.Add<Joystick>("Joystick")
-        .Field("radius", &FloatingJoystick::radius)
-        .Field("knobRadius", &FloatingJoystick::knobRadius);
+        .Field("radius", &FloatingJoystick::radius, Range(1.0f, 1e4f))  // reference pixels
+        .Field("knobRadius", &FloatingJoystick::knobRadius, Range(0.0f, 1e4f));
     r.Add<HealthBar>("HealthBar")
         .Field("cameraTransform", &HealthBar::cameraTransform)
         .Field("barImage", &HealthBar::barImage)

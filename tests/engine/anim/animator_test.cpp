@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/anim/anim_module.h"
 #include "engine/anim/controller_library.h"
 #include "engine/anim/named_operations.h"
 #include "engine/core/log.h"
+#include "engine/scene/behaviour_registry.h"
+#include "engine/scene/content.h"
 #include "engine/scene/scene.h"
+#include "support/temp_folder.h"
 
 namespace {
 using engine::Animator;
@@ -111,6 +117,30 @@ TEST(Animator, UnknownControllerIsLoggedAndLeavesAnInertAnimator) {
     f.Play(0.2f);
     EXPECT_EQ(f.animator->runtime(), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no_such_controller.json: cannot open the file"));
+}
+
+// A figure that would never move is refused with the file that names its controller.
+TEST(Animator, AControllerThatCannotBeReadRefusesTheFileNamingIt) {
+    engine::ControllerLibrary::Global().SetFolder(std::string(ECHO_SOURCE_DIR) + "/content/animators");
+    engine::BehaviourRegistry registry;
+    engine::AnimModule::Register(registry);
+    testing_support::TempFolder folder;
+    const std::filesystem::path root = folder.path();
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "ok.json")
+        << R"({"objects": [{"behaviours": [{"type": "Animator", "controller": "clone"}]}]})";
+    std::ofstream(root / "scenes" / "bad.json")
+        << R"({"objects": [{"behaviours": [{"type": "Animator", "controller": "no_such_controller"}]}]})";
+    engine::Content content(root, &registry);
+    engine::LoadErrors errors;
+    EXPECT_TRUE(content.CompileScene("ok", errors));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(content.CompileScene("bad", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].place, "/objects/0/behaviours/0/controller");
+    EXPECT_NE(errors[0].message.find("animator controller \"no_such_controller\": "), std::string::npos);
+    EXPECT_NE(errors[0].message.find("no_such_controller.json: cannot open the file"), std::string::npos)
+        << errors[0].message;
 }
 
 }  // namespace

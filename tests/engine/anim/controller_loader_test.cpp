@@ -106,6 +106,12 @@ TEST(ControllerLoader, FileWithAClipLibraryTakesItsClipsAndReportsBrokenOnes) {
         << huge.error;
     auto missing = engine::LoadAnimatorController(dir / "none.json", registry);
     EXPECT_NE(missing.error.find("none.json: cannot open the file"), std::string::npos) << missing.error;
+    // The library on its own: its broken clip too, which no controller plays.
+    const std::string library = engine::CheckClipLibrary(dir / "clips" / "shared.json");
+    EXPECT_NE(library.find("shared.json: clips.bad.loop: expected true or false"), std::string::npos)
+        << library;
+    std::ofstream(dir / "clips" / "fine.json") << R"({"clips": {"wave": {"length": 2}}})";
+    EXPECT_EQ(engine::CheckClipLibrary(dir / "clips" / "fine.json"), "");
 }
 
 }  // namespace

@@ -191,5 +191,20 @@ TEST(NavBuild, GeometryWithoutAWalkableSurfaceFailsWithAReason) {
     EXPECT_EQ(log.Count(LogLevel::Error, "NavMesh| build failed"), 2);
 }
 
+// Recast counts the cells of its grid in ints and allocates a column for each.
+TEST(NavBuild, GeometryTooLargeForTheGridFailsWithItsSizeNamed) {
+    LogCapture log;
+    std::string error;
+    for (float side : {1e30f, 1e4f}) {
+        NavGeometry floor;
+        floor.AddBox({0, -0.1f, 0}, kId, {side, 0.2f, side}, true);
+        EXPECT_FALSE(NavMesh::Build(floor, {}, &error)) << side;
+        EXPECT_NE(error.find("cells of 0.2 m; at most 4096 cells a side"), std::string::npos) << error;
+    }
+    NavGeometry edge;
+    edge.AddBox({0, -0.1f, 0}, kId, {800, 0.2f, 20}, true);
+    EXPECT_TRUE(NavMesh::Build(edge, {}, &error)) << error;
+}
+
 }  // namespace
 }  // namespace engine

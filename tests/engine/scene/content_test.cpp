@@ -37,6 +37,7 @@ class View : public Behaviour {
   public:
     int health = 5;
     float speed = 1;
+    float reach = 1;  // declares its range
     bool flag = false;
     std::string label = "none";
     glm::vec3 offset{0};
@@ -65,6 +66,7 @@ class ContentTest : public ::testing::Test {
         registry.Add<View>("View")
             .Field("health", &View::health)
             .Field("speed", &View::speed)
+            .Field("reach", &View::reach, engine::Range(0.0f, 50.0f))
             .Field("flag", &View::flag)
             .Field("label", &View::label)
             .Field("offset", &View::offset)
@@ -237,6 +239,25 @@ TEST_F(ContentTest, BrokenFilesFailWholeNamingFileAndPlace) {
          {{"scenes/s.json",
            R"({"objects": [{"template": "enemy", "overrides": {"Body": {"View": {"health": 1}}}}]})"}},
          "/objects/0/overrides/Body/View: object \"Body\" of template \"enemy\" has no View"},
+        {"value outside its declared range",
+         {{"scenes/s.json", R"({"objects": [{"behaviours": [{"type": "View", "reach": 60}]}]})"}},
+         "/objects/0/behaviours/0/reach: 60 is out of range: it must lie in 0 .. 50"},
+        {"override outside the declared range",
+         {{"scenes/s.json",
+           R"({"objects": [{"template": "enemy", "overrides": {"": {"View": {"reach": -1}}}}]})"}},
+         "/objects/0/overrides//View/reach: -1 is out of range: it must lie in 0 .. 50"},
+        {"number no float holds",
+         {{"scenes/s.json", R"({"objects": [{"behaviours": [{"type": "View", "speed": 1e39}]}]})"}},
+         "/objects/0/behaviours/0/speed: 1e+39 is too large for a number here (at most 3.40282e+38)"},
+        {"position no float holds",
+         {{"scenes/s.json", R"({"objects": [{"position": [1e308, 0, 0]}]})"}},
+         "/objects/0/position: a 3D vector: item 0: 1e+308 is too large for a number here"},
+        {"position far off any level",
+         {{"scenes/s.json", R"({"objects": [{"position": [0, 2e5, 0]}]})"}},
+         "/objects/0/position: item 1: 200000 is out of range: it must lie in -100000 .. 100000"},
+        {"absurd scale",
+         {{"scenes/s.json", R"({"objects": [{"scale": [1, 1, 1e5]}]})"}},
+         "/objects/0/scale: item 2: 100000 is out of range: it must lie in -10000 .. 10000"},
         {"override with a bad value",
          {{"scenes/s.json",
            R"({"objects": [{"template": "enemy", "overrides": {"": {"View": {"speed": "fast"}}}}]})"}},
@@ -256,6 +277,62 @@ TEST_F(ContentTest, BrokenFilesFailWholeNamingFileAndPlace) {
         for (const auto& e : errors) all += e.ToString() + "\n";
         EXPECT_NE(all.find(c.expected), std::string::npos) << all;
         for (const auto& [path, text] : c.files) fs::remove(root / path);
+    }
+}
+
+// The compiler reads objects by recursion: nesting beyond its bound is a problem, not a crash.
+TEST_F(ContentTest, ObjectsNestedTooDeepAreRefusedWithoutOverflowingTheStack) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+        text += "{}";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text;
+    };
+    Write("scenes/deep.json", R"({"objects": [)" + nested(50000) + "]}");
+    // Each file within the bound, but the tree they make beyond it.
+    Write("templates/tall.json", nested(60));
+    Write(
+        "scenes/stacked.json",
+        R"({"objects": [)" + nested(60).replace(nested(60).find("{}"), 2, R"({"template": "tall"})") + "]}");
+    Write("scenes/fine.json", R"({"objects": [)" + nested(99) + "]}");
+    Content content(root, &registry);
+    for (const char* scene : {"deep", "stacked"}) {
+        LoadErrors errors;
+        EXPECT_FALSE(content.CompileScene(scene, errors)) << scene;
+        ASSERT_EQ(errors.size(), 1u) << scene;
+        EXPECT_NE(errors[0].message.find("objects nest deeper than 100 levels"), std::string::npos)
+            << errors[0].ToString();
+    }
+    LoadErrors errors;
+    EXPECT_TRUE(content.CompileScene("fine", errors));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ContentTest, TheFirstSceneMustBeNamedAndExist) {
+    struct Case {
+        const char* project;
+        const char* expected;  // "" when the check passes
+    };
+    const Case cases[] = {
+        {R"({})", "project.json: /firstScene: missing: the scene a run of the game starts in"},
+        {R"({"firstScene": "boot"})",
+         "project.json: /firstScene: names scene \"boot\", which does not exist"},
+        {R"({"firstScene": "../boot"})", "/firstScene: names scene \"../boot\", which does not exist"},
+        {R"({"firstScene": "start"})", ""},
+    };
+    Write("scenes/start.json", R"({"objects": []})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        Write("project.json", c.project);
+        Content content(root, &registry);
+        LoadErrors errors;
+        ASSERT_TRUE(content.LoadProject(errors));
+        EXPECT_EQ(content.CheckFirstScene(errors), std::string(c.expected).empty());
+        if (*c.expected) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].ToString().find(c.expected), std::string::npos) << errors[0].ToString();
+        }
     }
 }
 
@@ -285,6 +362,16 @@ TEST_F(ContentTest, BadProjectSettingsAreNamed) {
     for (const auto& e : errors) all += e.ToString() + "\n";
     EXPECT_NE(all.find("/layers/40"), std::string::npos) << all;
     EXPECT_NE(all.find("/fixedStep"), std::string::npos) << all;
+
+    // A step so small that a frame would run the physics without end.
+    Write("project.json", R"({"fixedStep": 1e-30})");
+    Content tiny(root, &registry);
+    LoadErrors small;
+    EXPECT_FALSE(tiny.LoadProject(small));
+    ASSERT_EQ(small.size(), 1u);
+    EXPECT_EQ(small[0].ToString(),
+              (root / "project.json").string() +
+                  ": /fixedStep: 1e-30 is out of range: it must lie in 0.001 .. 1 seconds");
 
     Write("project.json", R"({"fixedStep": 1e400})");
     Content huge(root, &registry);
