@@ -1,5 +1,6 @@
 #include "app/validate_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -8,6 +9,9 @@
 #include "app/registration.h"
 #include "app/run.h"
 #include "engine/anim/controller_library.h"
+#include "engine/anim/state_behaviour.h"
+#include "engine/nav/nav_module.h"
+#include "engine/physics/physics_module.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
@@ -17,49 +21,79 @@
 namespace app {
 
 namespace {
+namespace fs = std::filesystem;
+
 constexpr const char* kUsage =
     "usage: echo-army validate [--content DIR] [PATH...]\n"
-    "Checks scene and template files (default: every one in the content folder) as the game loads\n"
-    "them, and prints each problem with its file and place. Exit status: 0 no problems, 1 problems,\n"
-    "2 a wrong flag.\n";
-// The scenes among the files asked for: every scene of the content when none are named.
-std::vector<std::string> ScenesToBuild(const engine::Content& content,
-                                       const std::vector<std::filesystem::path>& paths) {
-    if (paths.empty()) return content.SceneNames();
-    namespace fs = std::filesystem;
+    "Checks scene and template files, animator controllers and clip libraries (default: every one\n"
+    "in the content folder, with the project settings and the first scene) as the game loads them,\n"
+    "and prints each problem with its file and place. Exit status: 0 no problems, 1 problems, 2 a\n"
+    "wrong flag.\n";
+
+bool IsIn(const fs::path& path, const fs::path& folder) {
     std::error_code ec;
-    const fs::path scenes = fs::weakly_canonical(content.root() / "scenes", ec);
-    std::vector<std::string> names;
-    for (const fs::path& p : paths) {
-        const fs::path at = fs::weakly_canonical(p, ec);
-        if (at == scenes) return content.SceneNames();
-        if (at.parent_path() == scenes && at.extension() == ".json") names.push_back(at.stem().string());
-    }
-    return names;
+    const fs::path p = fs::weakly_canonical(path, ec), f = fs::weakly_canonical(folder, ec);
+    auto [end, rest] = std::mismatch(f.begin(), f.end(), p.begin(), p.end());
+    return end == f.end();
 }
 
-// Builds each scene as the game loads it, so that what the game would refuse at load (its startup
-// checks) is reported here too. Problems already found are not repeated.
-void CheckScenesAsTheGameLoadsThem(engine::Content& content, const engine::BehaviourRegistry& registry,
-                                   const std::vector<std::string>& names, engine::LoadErrors& problems) {
-    std::set<std::string> seen;
-    for (const engine::LoadError& e : problems) seen.insert(e.ToString());
-    const auto build = client::GameSceneBuilder(content);
+// The files a path names: itself, or the .json files in and below a folder.
+std::vector<fs::path> JsonFiles(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) return {path};
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(path, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The problem as a load error of `file`; the loaders' messages start with the file already.
+engine::LoadError AtFile(const fs::path& file, const std::string& problem) {
+    const std::string prefix = file.string() + ": ";
+    return {file.string(), "", problem.starts_with(prefix) ? problem.substr(prefix.size()) : problem};
+}
+
+// Controllers in the animators folder, clip libraries in its clips/ folder.
+void CheckAnimatorFiles(const fs::path& animators, const std::vector<fs::path>& files,
+                        engine::LoadErrors& out) {
+    for (const fs::path& file : files) {
+        std::string error;
+        if (IsIn(file, animators / "clips"))
+            error = engine::CheckClipLibrary(file);
+        else
+            error = engine::LoadAnimatorController(file, engine::StateBehaviourRegistry::Global()).error;
+        if (!error.empty()) out.push_back(AtFile(file, error));
+    }
+}
+
+// The project's sections that the engine's modules read at the start of a run.
+void CheckProjectSections(const engine::Content& content, engine::LoadErrors& out) {
+    const fs::path file = content.root() / "project.json";
+    engine::PhysicsSettings physics;
+    if (auto error = engine::PhysicsModule::ReadSettings(content.project(), physics))
+        out.push_back(AtFile(file, *error));
+    engine::NavBuildSettings nav;
+    if (auto error = engine::NavModule::ReadSettings(content.project(), nav))
+        out.push_back(AtFile(file, *error));
+}
+
+// Builds each scene as the game loads it, so that what the game refuses at load is reported here.
+void CheckScenesAsTheGameLoadsThem(engine::Content& content, const std::vector<std::string>& names,
+                                   engine::LoadErrors& out) {
+    const engine::SceneManager::Builder build = client::GameSceneBuilder(content);
     for (const std::string& name : names) {
-        engine::LoadErrors found;
-        engine::Scene scene(name, &registry);
-        build(name, scene, found);
-        scene.Teardown();
-        for (engine::LoadError& e : found)
-            if (seen.insert(e.ToString()).second) problems.push_back(std::move(e));
+        engine::Scene scene(name, &content.registry());
+        scene.BeginBatch();  // nothing in it wakes up; it goes without callbacks
+        build(name, scene, out);
     }
 }
 
 }  // namespace
 
 int RunValidateCommand(const std::vector<std::string>& args) {
-    std::filesystem::path contentDir;
-    std::vector<std::filesystem::path> paths;
+    fs::path contentDir;
+    std::vector<fs::path> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             std::printf("%s", kUsage);
@@ -78,14 +112,43 @@ int RunValidateCommand(const std::vector<std::string>& args) {
     engine::Content content(contentDir.empty() ? DefaultContentDir() : contentDir, &registry);
     // Everything a scene refers to is looked up inside the folder being checked, wherever the
     // command runs from.
+    const fs::path animators = content.root() / "animators";
     client::ConfigLibrary::SetFolder(content.root());
-    engine::ControllerLibrary::Global().SetFolder(content.root() / "animators");
+    engine::ControllerLibrary::Global().SetFolder(animators);
     if (std::string error; !engine::LoadRenderAssets(content.root(), &error)) {
         std::printf("%s\n1 problem\n", error.c_str());
         return 1;
     }
-    engine::LoadErrors problems = content.Validate(paths);
-    CheckScenesAsTheGameLoadsThem(content, registry, ScenesToBuild(content, paths), problems);
+    // Animator files go to their own loader; scenes named (or all of them) are also built.
+    const bool everything = paths.empty();
+    std::vector<fs::path> sceneAndTemplatePaths, animatorFiles;
+    std::vector<std::string> scenes;
+    for (const fs::path& p : paths) {
+        if (IsIn(p, animators)) {
+            for (const fs::path& f : JsonFiles(p)) animatorFiles.push_back(f);
+            continue;
+        }
+        sceneAndTemplatePaths.push_back(p);
+        for (const fs::path& f : JsonFiles(p))
+            if (IsIn(f, content.root() / "scenes")) scenes.push_back(f.stem().string());
+    }
+    if (everything) {
+        if (std::error_code ec; fs::is_directory(animators, ec)) animatorFiles = JsonFiles(animators);
+        scenes = content.SceneNames();
+    }
+    engine::LoadErrors found;
+    if (everything || !sceneAndTemplatePaths.empty()) {
+        found = content.Validate(sceneAndTemplatePaths);
+        CheckProjectSections(content, found);
+    }
+    if (everything) content.CheckFirstScene(found);
+    CheckAnimatorFiles(animators, animatorFiles, found);
+    CheckScenesAsTheGameLoadsThem(content, scenes, found);
+    // A broken template or controller shows up once per file that uses it: keep each problem once.
+    std::set<std::string> seen;
+    engine::LoadErrors problems;
+    for (engine::LoadError& e : found)
+        if (seen.insert(e.ToString()).second) problems.push_back(std::move(e));
     for (const engine::LoadError& e : problems) std::printf("%s\n", e.ToString().c_str());
     if (!problems.empty()) {
         std::printf("%zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -136,28 +138,97 @@ TEST_F(GameRun, OddSavesStillStartARealLevel) {
     }
 }
 
-TEST_F(GameRun, ConfigurationFaultsAreRefusedAtSceneLoadNamingTheProblem) {
+// What the game refuses at load, validate reports: each broken copy of the content is run and
+// validated, and both name the problem.
+TEST_F(GameRun, ContentFaultsAreRefusedAtLoadAndReportedByValidate) {
     struct Case {
         const char* name;
         const char* file;
         std::function<void(json&)> change;
         const char* expected;
+        bool refusedAtLoad = true;  // else only validate speaks of it (the run's exit is the app's)
+    };
+    auto level = [](json& scene) -> json& {
+        for (json& o : scene["objects"])
+            if (o.value("name", "") == "Level") return o;
+        throw std::runtime_error("no Level object");
+    };
+    auto named = [](json& list, const char* name) -> json& {
+        for (json& o : list)
+            if (o.value("name", "") == name) return o;
+        throw std::runtime_error(std::string("no object ") + name);
     };
     const Case cases[] = {
         {"no levels", "config.json", [](json& c) { c["levelConfig"]["maxLevel"] = 0; },
-         "config levelConfig.maxLevel must be at least 1, is 0"},
+         "levelConfig.maxLevel: 0 is out of range: it must lie in 1 .. 1000"},
+        {"fewer than no levels", "config.json", [](json& c) { c["levelConfig"]["maxLevel"] = -1; },
+         "levelConfig.maxLevel: -1 is out of range: it must lie in 1 .. 1000"},
+        {"a count that once hung the load", "config.json",
+         [](json& c) { c["levelConfig"]["maxLevel"] = 2147483647; },
+         "levelConfig.maxLevel: 2147483647 is out of range: it must lie in 1 .. 1000"},
+        {"a count that once read as 0", "config.json",
+         [](json& c) { c["levelConfig"]["maxLevel"] = 1ll << 40; },
+         "levelConfig.maxLevel: 1099511627776 is out of range: it must lie in 1 .. 1000"},
+        {"no level count", "config.json", [](json& c) { c["levelConfig"].erase("maxLevel"); },
+         "levelConfig.maxLevel: missing: the number of level scenes"},
         {"no level list", "config.json", [](json& c) { c.erase("levelConfig"); },
          "config has no levelConfig"},
         {"a level scene missing", "config.json", [](json& c) { c["levelConfig"]["maxLevel"] = 9; },
          "config names level scene \"lvl8\", which does not exist"},
+        {"a level without its config", "scenes/tutor0.json",
+         [&](json& s) { level(s)["behaviours"][1].erase("config"); },
+         "tutor0.json: Level: config is not set"},
+        {"a level scene without its Level object", "scenes/tutor0.json",
+         [](json& s) {
+             json kept = json::array();
+             for (json& o : s["objects"])
+                 if (o.value("name", "") != "Level") kept.push_back(o);
+             s["objects"] = kept;
+         },
+         "tutor0.json: a level scene needs the object with its EcsStartup and SceneData"},
+        {"an unknown layer in the ignored pairs", "project.json",
+         [](json& p) {
+             json& pairs = p["physics"]["ignoreCollisions"];
+             pairs.insert(pairs.begin(), json::array({"Hero", "Nope"}));
+         },
+         "physics.ignoreCollisions: pair 0: unknown layer \"Nope\""},
+        {"a broken hero controller", "animators/hero.json",
+         [](json& a) { a["layers"][0]["transitions"][0]["to"] = "nowhere"; },
+         "hero.json: /behaviours/0/controller: animator controller \"hero\": "},
+        {"no first scene", "project.json", [](json& p) { p.erase("firstScene"); },
+         "project.json: /firstScene: missing: the scene a run of the game starts in", false},
+        {"a floor of 1e30 m", "scenes/tutor0.json",
+         [&](json& s) {
+             named(s["objects"], "Ground")["behaviours"][1]["size"] = {1e30, 0.2, 1e30};
+         },
+         "tutor0.json: /objects/0/behaviours/1/size: item 0: 1e+30 is out of range: it must lie in 0 .. "
+         "10000"},
+        {"a hero far beyond any float", "scenes/tutor0.json",
+         [&](json& s) {
+             named(s["objects"], "Hero")["position"] = {1e308, 0, 0};
+         },
+         "/position: a 3D vector: item 0: 1e+308 is too large for a number here"},
+        {"clones made without pause", "templates/hero.json",
+         [](json& h) { h["behaviours"][4]["periodSpawnBot"] = 0; },
+         "hero.json: /behaviours/4/periodSpawnBot: 0 is out of range: it must lie in 0.05 .. 60"},
+        {"clones made before they are due", "templates/hero.json",
+         [](json& h) { h["behaviours"][4]["periodSpawnBot"] = -1; },
+         "/behaviours/4/periodSpawnBot: -1 is out of range: it must lie in 0.05 .. 60"},
+        {"a body of negative size", "templates/hero.json", [](json& h) { h["behaviours"][2]["radius"] = -5; },
+         "hero.json: /behaviours/2/radius: -5 is out of range: it must lie in 0 .. 1000"},
+        {"a fixed step without end", "project.json", [](json& p) { p["fixedStep"] = 1e-30; },
+         "project.json: /fixedStep: 1e-30 is out of range: it must lie in 0.001 .. 1 seconds"},
+        {"a joystick wider than any screen", "templates/hud.json",
+         [](json& h) { h["children"][0]["behaviours"][1]["radius"] = 1e308; },
+         "hud.json: /children/0/behaviours/1/radius: 1e+308 is too large for a number here"},
+        {"a billion clones", "templates/hero.json",
+         [](json& h) { h["behaviours"][4]["botsCloneMaxCount"] = 1e9; },
+         "hero.json: /behaviours/4/botsCloneMaxCount: 1000000000 is out of range: it must lie in 1 .. 1000"},
         {"no clones allowed", "templates/hero.json",
          [](json& h) { h["behaviours"][4]["botsCloneMaxCount"] = 0; },
-         "playerView.botsCloneMaxCount must be at least 1, is 0"},
+         "/behaviours/4/botsCloneMaxCount: 0 is out of range: it must lie in 1 .. 1000"},
         {"an empty spawn ring", "templates/hero.json",
-         [](json& h) {
-             for (json& c : h["children"])
-                 if (c.value("name", "") == "CloneSpawnPoints") c["children"] = json::array();
-         },
+         [&](json& h) { named(h["children"], "CloneSpawnPoints")["children"] = json::array(); },
          "playerView.cloneSpawnPoints (Hero/CloneSpawnPoints) has no children to spawn clones at"},
         {"no clone template", "templates/hero.json",
          [](json& h) { h["behaviours"][4]["playerClonePrefab"] = nullptr; },
@@ -165,38 +236,42 @@ TEST_F(GameRun, ConfigurationFaultsAreRefusedAtSceneLoadNamingTheProblem) {
         {"a clone without its view", "templates/player_clone.json", [](json& c) { c["behaviours"].erase(5); },
          "the clone template \"player_clone\" has no PlayerCloneView on its root"},
         {"no enemy parent", "scenes/tutor0.json",
-         [](json& s) {
-             for (json& o : s["objects"])
-                 if (o.value("name", "") == "Level") o["behaviours"][0].erase("botsParent");
-         },
-         "sceneData.botsParent is not set"},
+         [&](json& s) { level(s)["behaviours"][0].erase("botsParent"); }, "sceneData.botsParent is not set"},
         {"an enemy without its view", "templates/enemy_melee.json", [](json& e) { e["behaviours"].erase(5); },
          "no BotView on the enemy's root (enemy Enemies/Grunt0)"},
+        {"enemies whose eyes cannot see the hero", "project.json",
+         [](json& p) {
+             p["physics"]["ignoreCollisions"].push_back({"EnemyEye", "Hero"});
+         },
+         "tutor0.json: Level: enemy Enemies/Grunt0's eye (layer \"EnemyEye\") cannot see the hero (layer "
+         "\"Hero\"): the project's physics.ignoreCollisions keeps the two layers apart"},
+        {"a hero who cannot see the enemies", "templates/hero.json",
+         [&](json& h) { named(h["children"], "Eye")["layer"] = "EnemyEye"; },
+         "the hero's eye (layer \"EnemyEye\") cannot see enemy Enemies/Grunt0 (layer \"Enemy\")"},
+        {"an eye without its volume", "templates/enemy_melee.json",
+         [&](json& e) { named(e["children"], "Eye")["behaviours"].erase(0); },
+         "enemy Enemies/Grunt0's eye (Enemies/Grunt0/Eye) has no trigger collider, so it sees nothing"},
+        {"an enemy without a body", "templates/enemy_melee.json", [](json& e) { e["behaviours"].erase(2); },
+         "enemy Enemies/Grunt0 has no solid collider beside its CharacterView (Enemies/Grunt0), so no eye "
+         "can "
+         "see it"},
         {"no clone counter", "templates/hud.json",
          [](json& h) { h["behaviours"][2]["botClonePopup"] = nullptr; },
          "canvasView.botClonePopup is not set"},
         {"a tutorial with two pages", "templates/hud.json",
-         [](json& h) {
-             for (json& c : h["children"])
-                 if (c.value("name", "") == "Tutorial") c["children"].erase(2);
-         },
+         [&](json& h) { named(h["children"], "Tutorial")["children"].erase(2); },
          "canvasView.tutorial1Popup (HUD/Tutorial) needs 3 children, its pages, and has 2"},
         {"no win screen", "scenes/tutor0.json",
-         [](json& scene) {
-             for (json& o : scene["objects"])
-                 if (o.value("name", "") == "Level") o["behaviours"][0].erase("winScreen");
-         },
-         "sceneData.winScreen is not set"},
+         [&](json& s) { level(s)["behaviours"][0].erase("winScreen"); }, "sceneData.winScreen is not set"},
         {"no super blow button", "templates/hud.json",
          [](json& h) { h["behaviours"][2]["superBlowBtn"] = nullptr; }, "canvasView.superBlowBtn is not set"},
         {"a super blow that needs no kill", "templates/hero.json",
          [](json& h) { h["behaviours"][4]["pointsForSuperBlow"] = 0; },
          "playerView.pointsForSuperBlow must be at least 1, is 0"},
         {"three attack-fly points", "templates/hero.json",
-         [](json& h) {
-             for (json& c : h["children"])
-                 if (c.value("name", "") == "AttackFlyPoints")
-                     c["children"] = json::array({c["children"][0], c["children"][1], c["children"][2]});
+         [&](json& h) {
+             json& points = named(h["children"], "AttackFlyPoints")["children"];
+             points = json::array({points[0], points[1], points[2]});
          },
          "the hero's CharacterView.attackFlyPoints (Hero/AttackFlyPoints) has 3 children; the attack fly "
          "throws from children 0 to 4"},
@@ -205,13 +280,40 @@ TEST_F(GameRun, ConfigurationFaultsAreRefusedAtSceneLoadNamingTheProblem) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir / "content");
         const std::string content = ContentWith(c.file, c.change);
-        Result r = RunGame("--frames 5 --content " + content + Flags() + " --report " + Path("report.json"));
-        EXPECT_EQ(r.status, 1) << r.output;
-        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
-        EXPECT_EQ(r.output.find("pass ended"), std::string::npos) << r.output;  // refused, not run
-        Result validate = RunGame("validate --content " + content);             // the same checks
-        EXPECT_EQ(validate.status, 1) << validate.output;
-        EXPECT_NE(validate.output.find(c.expected), std::string::npos) << validate.output;
+        if (c.refusedAtLoad) {
+            Result r =
+                RunGame("--frames 5 --content " + content + Flags() + " --report " + Path("report.json"));
+            EXPECT_EQ(r.status, 1) << r.output;
+            EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+            EXPECT_EQ(r.output.find("pass ended"), std::string::npos) << r.output;  // refused, not run
+        }
+        Result v = RunGame("validate --content " + content);
+        EXPECT_EQ(v.status, 1) << v.output;
+        EXPECT_NE(v.output.find(c.expected), std::string::npos) << v.output;
+    }
+}
+
+// The loader reads objects by recursion; nesting that once overflowed the stack is refused.
+TEST_F(GameRun, ObjectsNestedFiftyThousandDeepAreRefusedNotACrash) {
+    const std::string content = ContentWith("scenes/tutor0.json", [](json& s) {
+        s["objects"].push_back({{"name", "Deep"}, {"children", "DEEP"}});
+    });
+    const fs::path tutor = fs::path(content) / "scenes" / "tutor0.json";
+    std::ifstream in(tutor);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string deep = "[";
+    for (int i = 0; i < 50000; ++i) deep += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 50000; ++i) deep += "]}";
+    deep += "]";
+    text.replace(text.find("\"DEEP\""), 6, deep);
+    std::ofstream(tutor, std::ios::trunc) << text;
+    for (const std::string& args :
+         {"--frames 5 --content " + content + Flags(), "validate --content " + content}) {
+        Result r = RunGame(args);
+        EXPECT_EQ(r.status, 1) << args << "\n" << r.output.substr(0, 2000);
+        EXPECT_NE(r.output.find("objects nest deeper than 100 levels"), std::string::npos)
+            << args << "\n"
+            << r.output.substr(0, 2000);
     }
 }
 

@@ -40,8 +40,14 @@ TEST_F(SaveCommand, SetThenShowPrintsTheSaveAsOneLineOfJson) {
     EXPECT_EQ(RunGame("save set --level=9" + Dir()).status, 0);
     EXPECT_EQ(RunGame("save show" + Dir()).output,
               "{\"levelState\":{\"levelSeq\":null,\"currentLevel\":9}}\n");
-    EXPECT_EQ(RunGame("save set --level 1 --seq ''" + Content(0) + Dir()).status, 0);
-    EXPECT_EQ(RunGame("save show" + Dir()).output, "{\"levelState\":{\"levelSeq\":[],\"currentLevel\":1}}\n");
+    // A config of no levels is refused, as the game refuses it, and the save stays as it was.
+    Outcome noLevels = RunGame("save set --level 1 --seq ''" + Content(0) + Dir());
+    EXPECT_EQ(noLevels.status, 1);
+    EXPECT_NE(noLevels.output.find("levelConfig.maxLevel: 0 is out of range: it must lie in 1 .. 1000"),
+              std::string::npos)
+        << noLevels.output;
+    EXPECT_EQ(RunGame("save show" + Dir()).output,
+              "{\"levelState\":{\"levelSeq\":null,\"currentLevel\":9}}\n");
 }
 
 TEST_F(SaveCommand, TheDataFolderComesFromTheEnvironmentWithoutTheFlag) {

@@ -23,13 +23,23 @@ void CheckKeys(const json& object, std::initializer_list<const char*> known, con
     }
 }
 
-float ReadFloat(const json& v, const std::string& file, const std::string& place) {
-    if (!v.is_number()) Fail(file, place, "expected a number");
-    return v.get<float>();
+// Seconds of a delay: up to an hour.
+constexpr engine::Range<double> kDelayRange{0.0, 3600.0};
+
+float ReadSeconds(const json& v, const std::string& file, const std::string& place) {
+    if (!v.is_number()) Fail(file, place, "expected a number of seconds");
+    if (std::string why = kDelayRange.Check(v.get<double>()); !why.empty()) Fail(file, place, why);
+    return static_cast<float>(v.get<double>());
 }
 
-int ReadInt(const json& v, const std::string& file, const std::string& place) {
+int ReadInt(const json& v, const engine::Range<int>& range, const std::string& file,
+            const std::string& place) {
     if (!v.is_number_integer()) Fail(file, place, "expected an integer");
+    // Compared as written, not as the int it would narrow to (2^40 is not 0).
+    const bool huge =
+        v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(range.max);
+    const bool fits = !huge && v.get<long long>() >= range.min && v.get<long long>() <= range.max;
+    if (!fits) Fail(file, place, v.dump() + range.OutOfRange());
     return v.get<int>();
 }
 
@@ -56,13 +66,14 @@ Config ParseConfig(const std::string& text, const std::string& file) {
         if (!it->is_object()) Fail(file, "levelConfig", "expected an object");
         CheckKeys(*it, {"maxLevel"}, file, "levelConfig");
         config.levelConfig = std::make_unique<LevelConfig>();
-        if (auto m = it->find("maxLevel"); m != it->end())
-            config.levelConfig->maxLevel = ReadInt(*m, file, "levelConfig.maxLevel");
+        auto m = it->find("maxLevel");
+        if (m == it->end()) Fail(file, "levelConfig.maxLevel", "missing: the number of level scenes");
+        config.levelConfig->maxLevel = ReadInt(*m, kLevelCountRange, file, "levelConfig.maxLevel");
     }
     if (auto it = root.find("delayShowWinScreen"); it != root.end())
-        config.delayShowWinScreen = ReadFloat(*it, file, "delayShowWinScreen");
+        config.delayShowWinScreen = ReadSeconds(*it, file, "delayShowWinScreen");
     if (auto it = root.find("delayShowFailScreen"); it != root.end())
-        config.delayShowFailScreen = ReadFloat(*it, file, "delayShowFailScreen");
+        config.delayShowFailScreen = ReadSeconds(*it, file, "delayShowFailScreen");
     return config;
 }
 

@@ -5,11 +5,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/scene/field_range.h"
+
 namespace client {
 
 struct LevelConfig {
     int maxLevel = 0;  // the number of level scenes "lvl0" .. "lvl{maxLevel-1}"; must be at least 1
 };
+
+// What maxLevel may be: at least one level, and few enough that every scene can be named at load.
+inline constexpr engine::Range<int> kLevelCountRange{1, 1000};
 
 struct Config {
     std::string bodyParticles;                 // template name; no system of the schedule reads it
@@ -25,7 +30,8 @@ class ConfigError : public std::runtime_error {
 };
 
 // Reads a configuration from JSON text; `file` only names the source in errors. Fields left out
-// keep their defaults; unknown fields and values of the wrong type are errors.
+// keep their defaults, but a levelConfig needs its maxLevel; unknown fields, values of the wrong
+// type and values out of their range are errors.
 Config ParseConfig(const std::string& text, const std::string& file);
 Config LoadConfig(const std::string& path);
 

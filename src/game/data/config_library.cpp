@@ -30,6 +30,9 @@ const std::filesystem::path& ConfigLibrary::Folder() {
 Config* ConfigLibrary::Get(const std::string& name) {
     auto& assets = TheLibrary().assets;
     if (auto it = assets.find(name); it != assets.end()) return it->second.get();
+    // The name becomes a file name: it may not reach outside the content folder.
+    if (name.empty() || name.front() == '.' || name.find_first_of("/\\") != std::string::npos)
+        throw ConfigError("\"" + name + "\" is not a configuration name (a file name in the content folder)");
     auto config = std::make_unique<Config>(LoadConfig((Folder() / (name + ".json")).string()));
     return assets.emplace(name, std::move(config)).first->second.get();
 }

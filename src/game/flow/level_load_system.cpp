@@ -21,6 +21,13 @@ std::string LevelLoadSystem::SceneNameFor(int level, const std::vector<int>& seq
     return "lvl" + std::to_string(seq[static_cast<std::size_t>(index)]);
 }
 
+bool LevelLoadSystem::IsLevelScene(std::string_view name) {
+    if (name == SceneNameFor(0, {}, 1)) return true;
+    const std::string_view number = name.substr(std::min<std::size_t>(name.size(), 3));
+    return name.starts_with("lvl") && !number.empty() &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void LevelLoadSystem::Run() {
     const int maxLevel = _levelConfig->maxLevel;
     // The scene start refuses such a configuration; this keeps a bad one from reaching the modulo.

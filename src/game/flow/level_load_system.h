@@ -5,6 +5,7 @@
 // first scene's small world and in every level scene; each load orders a save (GameSaveCmd).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ecs/ecs.h"
@@ -26,6 +27,8 @@ class LevelLoadSystem : public ecs::System {
     // The scene that level counter value `level` plays with this (valid) permutation; a negative
     // counter counts back from the end of the order.
     static std::string SceneNameFor(int level, const std::vector<int>& seq, int levelMax);
+    // Whether SceneNameFor can give this name: the tutorial's, or "lvl" and a scene number.
+    static bool IsLevelScene(std::string_view name);
 
   private:
     void Load(int level);

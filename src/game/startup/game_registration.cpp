@@ -87,12 +87,12 @@ void RegisterCharacterViews(engine::BehaviourRegistry& r) {
         .Field("fillMaxPartilces", &PlayerView::fillMaxPartilces)
         .Field("fillStopPartilces", &PlayerView::fillStopPartilces)
         .Field("cloneSpawnPoints", &PlayerView::cloneSpawnPoints)
-        .Field("botsCloneMaxCount", &PlayerView::botsCloneMaxCount)
+        .Field("botsCloneMaxCount", &PlayerView::botsCloneMaxCount, engine::Range(1, 1000))
         .Field("pointsForSuperBlow", &PlayerView::pointsForSuperBlow)
         .Field("maxBotsForOneFill", &PlayerView::maxBotsForOneFill)
         .Field("speedFillBotBar", &PlayerView::speedFillBotBar)
         .Field("superBlowDurationIgnoreDamage", &PlayerView::superBlowDurationIgnoreDamage)
-        .Field("periodSpawnBot", &PlayerView::periodSpawnBot)
+        .Field("periodSpawnBot", &PlayerView::periodSpawnBot, engine::Range(0.05f, 60.0f))  // seconds
         .Field("playerClonePrefab", &PlayerView::playerClonePrefab);
     r.Add<PlayerCloneView>("PlayerCloneView")
         .Field("navMeshAgent", &PlayerCloneView::navMeshAgent)

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/physics/physics_module.h"
 #include "game/flow/level_load_system.h"
 #include "game/startup/ecs_startup.h"
 #include "game/startup/firts_startup.h"
+#include "game/startup/sight_checks.h"
 
 namespace client {
 namespace {
@@ -26,43 +28,64 @@ std::vector<const T*> FindAll(const engine::Scene& scene) {
 
 void CheckLevelScenes(const Config* config, const std::vector<std::string>& sceneNames,
                       const std::string& file, const std::string& place, engine::LoadErrors& errors) {
-    if (!config || !config->levelConfig || config->levelConfig->maxLevel < 1) return;
+    // A count out of range is reported by the config check; naming its scenes would take forever.
+    if (!config || !config->levelConfig || !kLevelCountRange.Check(config->levelConfig->maxLevel).empty())
+        return;
     const std::set<std::string> known(sceneNames.begin(), sceneNames.end());
     std::vector<std::string> wanted{LevelLoadSystem::SceneNameFor(0, {}, 1)};
     for (int i = 0; i < config->levelConfig->maxLevel; ++i) wanted.push_back("lvl" + std::to_string(i));
+    std::vector<std::string> missing;
     for (const std::string& name : wanted)
-        if (!known.count(name))
-            errors.push_back(
-                {file, place, "config names level scene \"" + name + "\", which does not exist"});
+        if (!known.count(name)) missing.push_back(name);
+    // A few by name; a count mistyped by a digit or two should not print a page.
+    constexpr std::size_t kNamed = 3;
+    for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i)
+        errors.push_back(
+            {file, place, "config names level scene \"" + missing[i] + "\", which does not exist"});
+    if (missing.size() > kNamed)
+        errors.push_back({file, place,
+                          "and " + std::to_string(missing.size() - kNamed) + " more level scenes up to \"" +
+                              missing.back() + "\" that do not exist"});
 }
 
+// What a startup component cannot run with, at the object that holds it.
 template <class T>
-void CheckStartups(const engine::Scene& scene, const std::string& file,
+void CheckStartups(const std::vector<const T*>& startups, const std::string& file,
                    const std::vector<std::string>& sceneNames, engine::LoadErrors& errors) {
-    for (const T* startup : FindAll<T>(scene)) {
+    for (const T* startup : startups) {
         const std::string place = startup->gameObject()->path();
         for (const std::string& problem : startup->Problems()) errors.push_back({file, place, problem});
         CheckLevelScenes(startup->config, sceneNames, file, place, errors);
     }
 }
 
-// A scene the level flow plays by name; without its Level object (an EcsStartup) nothing would run in it.
-bool IsLevelSceneName(const std::string& name) {
-    if (name == LevelLoadSystem::SceneNameFor(0, {}, 1)) return true;
-    return name.size() > 3 && name.starts_with("lvl") &&
-           std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+void CheckLevel(const EcsStartup& startup, const engine::CollisionMatrix& matrix,
+                const engine::ProjectSettings& project, const std::string& file, engine::LoadErrors& errors) {
+    if (!startup.sceneData) return;  // reported by Problems
+    StartupChecks checks;
+    CheckSight(checks, *startup.sceneData, matrix, project);
+    for (std::string& problem : checks.TakeProblems())
+        errors.push_back({file, startup.gameObject()->path(), std::move(problem)});
 }
 
 }  // namespace
 
-engine::LoadErrors CheckGameScene(const engine::Scene& scene, const std::string& file,
-                                  const std::vector<std::string>& sceneNames) {
+engine::LoadErrors CheckGameScene(const engine::Scene& scene, const std::string& name,
+                                  const engine::Content& content) {
+    const std::string file = (content.root() / "scenes" / (name + ".json")).string();
+    const std::vector<std::string> sceneNames = content.SceneNames();
     engine::LoadErrors errors;
-    CheckStartups<EcsStartup>(scene, file, sceneNames, errors);
-    CheckStartups<FirtsStartup>(scene, file, sceneNames, errors);
-    if (IsLevelSceneName(scene.name()) && FindAll<EcsStartup>(scene).empty())
-        errors.push_back({file, "/objects", "level scene \"" + scene.name() +
-                                               "\" has no Level object (an EcsStartup): nothing would run in it"});
+    const std::vector<const EcsStartup*> levels = FindAll<EcsStartup>(scene);
+    CheckStartups(levels, file, sceneNames, errors);
+    CheckStartups(FindAll<FirtsStartup>(scene), file, sceneNames, errors);
+    // The project's own problems are reported with it; the sight check then assumes every pair meets.
+    engine::PhysicsSettings physics;
+    (void)engine::PhysicsModule::ReadSettings(content.project(), physics);
+    for (const EcsStartup* level : levels)
+        CheckLevel(*level, physics.matrix, content.project(), file, errors);
+    if (levels.empty() && LevelLoadSystem::IsLevelScene(name))
+        errors.push_back({file, "/objects",
+                          "level scene \"" + name + "\" has no Level object (an EcsStartup): nothing would run in it"});
     return errors;
 }
 
@@ -70,8 +93,7 @@ engine::SceneManager::Builder GameSceneBuilder(engine::Content& content) {
     return [&content, build = content.SceneBuilder()](const std::string& name, engine::Scene& scene,
                                                       engine::LoadErrors& errors) {
         if (!build(name, scene, errors)) return false;
-        const std::string file = (content.root() / "scenes" / (name + ".json")).string();
-        engine::LoadErrors problems = CheckGameScene(scene, file, content.SceneNames());
+        engine::LoadErrors problems = CheckGameScene(scene, name, content);
         errors.insert(errors.end(), problems.begin(), problems.end());
         return problems.empty();
     };

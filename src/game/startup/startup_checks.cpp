@@ -7,6 +7,7 @@
 #include "engine/scene/template.h"
 #include "game/data/config.h"
 #include "game/data/scene_data.h"
+#include "game/startup/template_facts.h"
 #include "game/views/bot_view.h"
 #include "game/views/character_view.h"
 #include "game/views/player_clone_view.h"
@@ -20,34 +21,12 @@ void Require(StartupChecks& checks, const T* value, std::string_view name) {
     if (!value) checks.Add(std::string(name) + " is not set");
 }
 
-// The component of the template's root object that is a T, or -1.
-template <class T>
-int RootComponent(const engine::Template& tmpl) {
-    const auto& components = tmpl.components();
-    for (std::size_t i = 0; i < components.size(); ++i)
-        if (components[i].object == 0 && dynamic_cast<const T*>(components[i].prototype.get()))
-            return static_cast<int>(i);
-    return -1;
-}
-
-// Whether the template sets reference field `field` of its component `component`; the field is
-// given as a member pointer of a view type V.
-template <class V, class F>
-bool SetsReference(const engine::Template& tmpl, int component, F V::*field) {
-    const V probe{};
-    const auto* base = reinterpret_cast<const char*>(static_cast<const engine::Behaviour*>(&probe));
-    const std::ptrdiff_t offset = reinterpret_cast<const char*>(&(probe.*field)) - base;
-    for (const auto& r : tmpl.references())
-        if (r.component == component && r.offset == offset) return true;
-    return false;
-}
-
 void CheckCloneTemplate(StartupChecks& checks, const engine::Template& tmpl) {
     const std::string name = "the clone template \"" + tmpl.name() + "\"";
     const int clone = RootComponent<PlayerCloneView>(tmpl);
     if (clone < 0) checks.Add(name + " has no PlayerCloneView on its root");
     if (RootComponent<CharacterView>(tmpl) < 0) checks.Add(name + " has no CharacterView on its root");
-    if (clone >= 0 && !SetsReference(tmpl, clone, &PlayerCloneView::botEye))
+    if (clone >= 0 && ReferenceTarget(tmpl, clone, &PlayerCloneView::botEye) < 0)
         checks.Add(name + " does not set PlayerCloneView.botEye");
 }
 
@@ -74,9 +53,6 @@ void CheckHero(StartupChecks& checks, const PlayerView& hero) {
     Require(checks, hero.fillStartPartilces, "playerView.fillStartPartilces");
     Require(checks, hero.fillMaxPartilces, "playerView.fillMaxPartilces");
     Require(checks, hero.fillStopPartilces, "playerView.fillStopPartilces");
-    if (hero.botsCloneMaxCount < 1)
-        checks.Add("playerView.botsCloneMaxCount must be at least 1, is " +
-                   std::to_string(hero.botsCloneMaxCount));
     if (hero.pointsForSuperBlow < 1)
         checks.Add("playerView.pointsForSuperBlow must be at least 1, is " +
                    std::to_string(hero.pointsForSuperBlow));
@@ -111,9 +87,8 @@ void CheckEnemies(StartupChecks& checks, const engine::Transform& parent) {
 void CheckConfig(StartupChecks& checks, const Config* config) {
     if (!config) return checks.Add("config is not set");
     if (!config->levelConfig) return checks.Add("config has no levelConfig");
-    if (config->levelConfig->maxLevel < 1)
-        checks.Add("config levelConfig.maxLevel must be at least 1, is " +
-                   std::to_string(config->levelConfig->maxLevel));
+    if (std::string why = kLevelCountRange.Check(config->levelConfig->maxLevel); !why.empty())
+        checks.Add("config levelConfig.maxLevel: " + why);
 }
 
 void CheckSceneData(StartupChecks& checks, const SceneData* sceneData) {

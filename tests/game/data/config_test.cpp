@@ -31,7 +31,19 @@ TEST(Config, BrokenFilesNameTheFileAndThePlace) {
         {R"({"levelConfig": {"maxLevels": 2}})", "config.json: levelConfig.maxLevels: unknown field"},
         {R"({"levelConfig": {"maxLevel": 2.5}})", "config.json: levelConfig.maxLevel: expected an integer"},
         {R"({"levelConfig": 4})", "config.json: levelConfig: expected an object"},
-        {R"({"delayShowWinScreen": "2"})", "config.json: delayShowWinScreen: expected a number"},
+        {R"({"delayShowWinScreen": "2"})", "config.json: delayShowWinScreen: expected a number of seconds"},
+        // Counts of levels that no game has, and would hang or crash the load: refused by their value.
+        {R"({"levelConfig": {}})", "config.json: levelConfig.maxLevel: missing: the number of level scenes"},
+        {R"({"levelConfig": {"maxLevel": 0}})",
+         "config.json: levelConfig.maxLevel: 0 is out of range: it must lie in 1 .. 1000"},
+        {R"({"levelConfig": {"maxLevel": -1}})",
+         "config.json: levelConfig.maxLevel: -1 is out of range: it must lie in 1 .. 1000"},
+        {R"({"levelConfig": {"maxLevel": 2147483647}})",
+         "config.json: levelConfig.maxLevel: 2147483647 is out of range: it must lie in 1 .. 1000"},
+        {R"({"levelConfig": {"maxLevel": 1099511627776}})",
+         "config.json: levelConfig.maxLevel: 1099511627776 is out of range: it must lie in 1 .. 1000"},
+        {R"({"delayShowFailScreen": 1e39})",
+         "config.json: delayShowFailScreen: 1e+39 is out of range: it must lie in 0 .. 3600"},
     };
     for (const Case& c : cases) {
         try {

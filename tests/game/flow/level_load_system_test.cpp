@@ -138,6 +138,13 @@ TEST(ValidateLevelSeq, KeepsOnlyAPermutationOfTheLevels) {
     EXPECT_TRUE(LevelLoadSystem::ValidateLevelSeq(S{{1}}, 0).empty());
 }
 
+TEST(LevelScenes, AreTheNamesTheLevelFlowCanAskFor) {
+    for (const char* name : {"tutor0", "lvl0", "lvl12"})
+        EXPECT_TRUE(LevelLoadSystem::IsLevelScene(name)) << name;
+    for (const char* name : {"boot", "tutor1", "lvl", "lvlx", "lvl1b", "level1", ""})
+        EXPECT_FALSE(LevelLoadSystem::IsLevelScene(name)) << name;
+}
+
 // Saves that no game of ours writes but that are well formed still start a level scene that
 // exists; "lvl21910" and a boot stuck on a scene that cannot load were what they made before.
 struct OddSave {
