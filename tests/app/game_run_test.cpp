@@ -251,6 +251,14 @@ TEST_F(GameRun, ContentFaultsAreRefusedAtLoadAndReportedByValidate) {
         {"an eye without its volume", "templates/enemy_melee.json",
          [&](json& e) { named(e["children"], "Eye")["behaviours"].erase(0); },
          "enemy Enemies/Grunt0's eye (Enemies/Grunt0/Eye) has no trigger collider, so it sees nothing"},
+        {"an enemy outside the enemy parent", "scenes/tutor0.json",
+         [&](json& s) {
+             json& enemies = named(s["objects"], "Enemies")["children"];
+             s["objects"].push_back(enemies[0]);
+             enemies.erase(0);
+         },
+         "tutor0.json: Level: enemy Grunt0 is not a child of the enemy parent (Enemies), so the level never "
+         "sets it up"},
         {"an enemy without a body", "templates/enemy_melee.json", [](json& e) { e["behaviours"].erase(2); },
          "enemy Enemies/Grunt0 has no solid collider beside its CharacterView (Enemies/Grunt0), so no eye "
          "can "

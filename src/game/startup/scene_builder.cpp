@@ -4,10 +4,12 @@
 #include <set>
 
 #include "engine/physics/physics_module.h"
+#include "game/data/scene_data.h"
 #include "game/flow/level_load_system.h"
 #include "game/startup/ecs_startup.h"
 #include "game/startup/firts_startup.h"
 #include "game/startup/sight_checks.h"
+#include "game/views/bot_view.h"
 
 namespace client {
 namespace {
@@ -59,10 +61,21 @@ void CheckStartups(const std::vector<const T*>& startups, const std::string& fil
     }
 }
 
-void CheckLevel(const EcsStartup& startup, const engine::CollisionMatrix& matrix,
+// The enemy set-up finds the enemies as the children of the enemy parent; one elsewhere would stand
+// idle, and the level would be won without it.
+void CheckStrayEnemies(StartupChecks& checks, const engine::Scene& scene, const SceneData& sceneData) {
+    if (!sceneData.botsParent) return;  // reported by Problems
+    for (const BotView* enemy : FindAll<BotView>(scene))
+        if (enemy->transform()->parent() != sceneData.botsParent)
+            checks.Add("enemy " + enemy->gameObject()->path() + " is not a child of the enemy parent (" +
+                       sceneData.botsParent->gameObject()->path() + "), so the level never sets it up");
+}
+
+void CheckLevel(const engine::Scene& scene, const EcsStartup& startup, const engine::CollisionMatrix& matrix,
                 const engine::ProjectSettings& project, const std::string& file, engine::LoadErrors& errors) {
     if (!startup.sceneData) return;  // reported by Problems
     StartupChecks checks;
+    CheckStrayEnemies(checks, scene, *startup.sceneData);
     CheckSight(checks, *startup.sceneData, matrix, project);
     for (std::string& problem : checks.TakeProblems())
         errors.push_back({file, startup.gameObject()->path(), std::move(problem)});
@@ -82,7 +95,7 @@ engine::LoadErrors CheckGameScene(const engine::Scene& scene, const std::string&
     engine::PhysicsSettings physics;
     (void)engine::PhysicsModule::ReadSettings(content.project(), physics);
     for (const EcsStartup* level : levels)
-        CheckLevel(*level, physics.matrix, content.project(), file, errors);
+        CheckLevel(scene, *level, physics.matrix, content.project(), file, errors);
     if (levels.empty() && LevelLoadSystem::IsLevelScene(name))
         errors.push_back({file, "/objects",
                           "level scene \"" + name + "\" has no Level object (an EcsStartup): nothing would run in it"});

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "game/data/config_library.h"
+
 namespace {
 
 using client::ConfigError;
@@ -57,6 +61,19 @@ TEST(Config, BrokenFilesNameTheFileAndThePlace) {
 
 TEST(Config, AMissingFileIsAnError) {
     EXPECT_THROW(client::LoadConfig("/nonexistent/config.json"), ConfigError);
+}
+
+// A scene names its config; the name may not lead out of the content folder.
+TEST(Config, ANameOutsideTheContentFolderIsRefused) {
+    for (const char* name : {"../config", "/etc/config", "", ".hidden"}) {
+        try {
+            client::ConfigLibrary::Get(name);
+            ADD_FAILURE() << "accepted " << name;
+        } catch (const ConfigError& e) {
+            EXPECT_NE(std::string(e.what()).find("is not a configuration name"), std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 }  // namespace
