@@ -13,8 +13,10 @@ endif()
 
 # Fuzz builds (clang): every library gets libFuzzer's coverage hooks and the sanitizers; the
 # fuzz targets in fuzz/ link libFuzzer itself.
+# clang 14 cannot emit UBSan's function-type check in a coroutine instrumented for coverage ("Cannot
+# represent a difference across sections"), so fuzz builds go without that one check.
 if(ECHO_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
