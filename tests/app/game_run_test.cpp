@@ -185,7 +185,7 @@ TEST_F(GameRun, ContentFaultsAreRefusedAtLoadAndReportedByValidate) {
                  if (o.value("name", "") != "Level") kept.push_back(o);
              s["objects"] = kept;
          },
-         "tutor0.json: a level scene needs the object with its EcsStartup and SceneData"},
+         "tutor0.json: /objects: level scene \"tutor0\" has no Level object (an EcsStartup)"},
         {"an unknown layer in the ignored pairs", "project.json",
          [](json& p) {
              json& pairs = p["physics"]["ignoreCollisions"];
