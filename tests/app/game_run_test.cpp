@@ -199,9 +199,9 @@ TEST_F(GameRun, ContentFaultsAreRefusedAtLoadAndReportedByValidate) {
          "project.json: /firstScene: missing: the scene a run of the game starts in", false},
         {"a floor of 1e30 m", "scenes/tutor0.json",
          [&](json& s) {
-             named(s["objects"], "Ground")["behaviours"][1]["size"] = {1e30, 0.2, 1e30};
+             named(s["objects"], "Ground0")["behaviours"][1]["size"] = {1e30, 0.2, 1e30};
          },
-         "tutor0.json: /objects/0/behaviours/1/size: item 0: 1e+30 is out of range: it must lie in 0 .. "
+         "tutor0.json: /objects/1/behaviours/1/size: item 0: 1e+30 is out of range: it must lie in 0 .. "
          "10000"},
         {"a hero far beyond any float", "scenes/tutor0.json",
          [&](json& s) {

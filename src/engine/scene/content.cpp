@@ -69,6 +69,8 @@ const Template* Content::GetTemplateInSession(const std::string& name, LoadError
                                               bool& cycle) {
     cycle = false;
     if (auto it = templates_.find(name); it != templates_.end()) {
+        // A second use of a template that failed in this session: what it holds is not whole.
+        if (it->second.failed) return nullptr;
         if (it->second.compiling && forInstance) {
             cycle = true;
             return nullptr;
@@ -95,7 +97,13 @@ const Template* Content::GetTemplateInSession(const std::string& name, LoadError
     TemplateCompiler compiler(*this, file.string(), errors, added);
     bool ok = compiler.Compile(text, TemplateCompiler::Kind::Template, *entry.tmpl);
     entry.compiling = false;
+    entry.failed = !ok;
     return ok ? entry.tmpl.get() : nullptr;
+}
+
+bool Content::FailedInSession(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it != templates_.end() && it->second.failed;
 }
 
 const Template* Content::GetTemplate(const std::string& name, LoadErrors& errors) {

@@ -85,10 +85,13 @@ class Content {
     struct Entry {
         std::unique_ptr<Template> tmpl;
         bool compiling = false;
+        bool failed = false;  // its problems are reported; kept until the session rolls back
     };
     // Compiling a template inside another compile: shares the session so a failure rolls back all.
     const Template* GetTemplateInSession(const std::string& name, LoadErrors& errors,
                                          std::vector<std::string>& added, bool forInstance, bool& cycle);
+    // Whether the session already compiled template `name` and found problems in it.
+    bool FailedInSession(const std::string& name) const;
     std::unique_ptr<Template> Compile(std::string_view text, bool scene, const std::string& file,
                                       LoadErrors& errors);
     std::filesystem::path TemplatePath(const std::string& name) const;

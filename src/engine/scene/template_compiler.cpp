@@ -95,7 +95,7 @@ const Template* TemplateCompiler::FindTemplate(std::string_view name) {
     bool cycle = false;
     std::size_t before = errors_.size();
     const Template* t = content_.GetTemplateInSession(std::string(name), errors_, session_, false, cycle);
-    if (!t && errors_.size() == before)
+    if (!t && errors_.size() == before && !content_.FailedInSession(std::string(name)))
         Error("no template \"" + std::string(name) + "\"");
     else if (!t)
         Error("template \"" + std::string(name) + "\" has problems (listed with its file)");
@@ -285,7 +285,7 @@ void TemplateCompiler::Instance(const json& node, int parent) {
         At at(*this, "template");
         if (cycle)
             Error("template \"" + name + "\" contains itself (a cycle of templates)");
-        else if (errors_.size() == before)
+        else if (errors_.size() == before && !content_.FailedInSession(name))
             Error("no template \"" + name + "\"");
         else
             Error("template \"" + name + "\" has problems (listed with its file)");

@@ -262,6 +262,12 @@ TEST_F(ContentTest, BrokenFilesFailWholeNamingFileAndPlace) {
          {{"scenes/s.json",
            R"({"objects": [{"template": "enemy", "overrides": {"": {"View": {"speed": "fast"}}}}]})"}},
          "/objects/0/overrides//View/speed: expected a number, got a string"},
+        // The second use once read past the end of the broken template's (empty) object list.
+        {"broken template used twice",
+         {{"templates/broken.json", R"({"layer": "Nowhere"})"},
+          {"scenes/s.json",
+           R"({"objects": [{"template": "broken", "name": "A"}, {"template": "broken", "name": "B"}]})"}},
+         "/objects/1/template: template \"broken\" has problems (listed with its file)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
