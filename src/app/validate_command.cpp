@@ -141,7 +141,11 @@ int RunValidateCommand(const std::vector<std::string>& args) {
         found = content.Validate(sceneAndTemplatePaths);
         CheckProjectSections(content, found);
     }
-    if (everything) content.CheckFirstScene(found);
+    // Settings that could not be read are reported as such, not as a first scene gone missing.
+    const std::string projectFile = (content.root() / "project.json").string();
+    const bool projectRead = std::none_of(found.begin(), found.end(),
+                                          [&](const engine::LoadError& e) { return e.file == projectFile; });
+    if (everything && projectRead) content.CheckFirstScene(found);
     CheckAnimatorFiles(animators, animatorFiles, found);
     CheckScenesAsTheGameLoadsThem(content, scenes, found);
     // A broken template or controller shows up once per file that uses it: keep each problem once.
