@@ -271,104 +271,123 @@ void TemplateCompiler::Instance(const json& node, int parent) {
             At at(*this, key);
             Error("unknown key \"" + key + "\" in a template instance");
         }
+    std::string name;
+    const Template* t = InstanceTemplate(node, name);
+    if (!t) return;
+    const Copied copied = CopyTemplate(*t, parent);
+    ObjectProperties(node, out_->objects_[static_cast<std::size_t>(copied.object)]);
+    if (auto it = node.find("overrides"); it != node.end()) {
+        At at(*this, "overrides");
+        Overrides(*it, copied, name);
+    }
+    if (auto it = node.find("behaviours"); it != node.end()) {
+        At at(*this, "behaviours");
+        Behaviours(*it, copied.object);
+    }
+    if (auto it = node.find("children"); it != node.end()) {
+        At at(*this, "children");
+        Children(*it, copied.object);
+    }
+}
+
+const Template* TemplateCompiler::InstanceTemplate(const json& node, std::string& name) {
     const json& nameValue = node["template"];
     if (!nameValue.is_string()) {
         At at(*this, "template");
         Error("expected a template name, got " + DescribeJson(nameValue));
-        return;
+        return nullptr;
     }
-    const std::string name = nameValue.get<std::string>();
+    name = nameValue.get<std::string>();
     bool cycle = false;
     std::size_t before = errors_.size();
     const Template* t = content_.GetTemplateInSession(name, errors_, session_, true, cycle);
-    if (!t) {
-        At at(*this, "template");
-        if (cycle)
-            Error("template \"" + name + "\" contains itself (a cycle of templates)");
-        else if (errors_.size() == before && !content_.FailedInSession(name))
-            Error("no template \"" + name + "\"");
-        else
-            Error("template \"" + name + "\" has problems (listed with its file)");
-        return;
-    }
-    const int base = static_cast<int>(out_->objects_.size());
-    for (const Template::Object& o : t->objects_) {
+    if (t) return t;
+    At at(*this, "template");
+    if (cycle)
+        Error("template \"" + name + "\" contains itself (a cycle of templates)");
+    else if (errors_.size() == before && !content_.FailedInSession(name))
+        Error("no template \"" + name + "\"");
+    else
+        Error("template \"" + name + "\" has problems (listed with its file)");
+    return nullptr;
+}
+
+TemplateCompiler::Copied TemplateCompiler::CopyTemplate(const Template& t, int parent) {
+    const Copied at{static_cast<int>(out_->objects_.size()), static_cast<int>(out_->components_.size())};
+    for (const Template::Object& o : t.objects_) {
         Template::Object copy = o;
-        copy.parent = o.parent < 0 ? parent : o.parent + base;
+        copy.parent = o.parent < 0 ? parent : o.parent + at.object;
         out_->objects_.push_back(std::move(copy));
     }
-    ObjectProperties(node, out_->objects_[static_cast<std::size_t>(base)]);
-    const int componentBase = static_cast<int>(out_->components_.size());
-    for (const Template::Component& c : t->components_)
-        out_->components_.push_back({c.object + base, c.type, c.type->clone(*c.prototype)});
-    for (Template::Reference r : t->references_) {
-        r.component += componentBase;
-        r.target += base;
+    for (const Template::Component& c : t.components_)
+        out_->components_.push_back({c.object + at.object, c.type, c.type->clone(*c.prototype)});
+    for (Template::Reference r : t.references_) {
+        r.component += at.component;
+        r.target += at.object;
         out_->references_.push_back(r);
     }
-    if (auto it = node.find("overrides"); it != node.end()) {
-        At at(*this, "overrides");
-        if (!it->is_object())
-            Error("expected an object of paths, got " + DescribeJson(*it));
-        else
-            for (auto& [path, body] : it->items()) {
-                At atPath(*this, path);
-                int object = FindBelow(base, path);
-                if (object < 0) {
-                    Error("no object \"" + path + "\" in template \"" + name + "\"");
-                    continue;
-                }
-                if (!body.is_object()) {
-                    Error("expected an object of behaviour types, got " + DescribeJson(body));
-                    continue;
-                }
-                auto& target = out_->objects_[static_cast<std::size_t>(object)];
-                for (auto& [key, value] : body.items()) {
-                    At atKey(*this, key);
-                    if (key == "active") {
-                        FieldCodec<bool>::Read(value, target.active, *this);
-                        continue;
-                    }
-                    if (key == "layer" || key == "name" || key == "position" || key == "rotation" ||
-                        key == "scale") {
-                        json one = json::object({{key, value}});
-                        PopPlace();
-                        ObjectProperties(one, target);
-                        PushPlace(key);
-                        continue;
-                    }
-                    const TypeInfo* type = content_.registry().Find(key);
-                    if (!type) {
-                        Error("unknown behaviour type \"" + key + "\"");
-                        continue;
-                    }
-                    int component = -1;
-                    for (int c = componentBase; c < static_cast<int>(out_->components_.size()); ++c)
-                        if (out_->components_[static_cast<std::size_t>(c)].object == object &&
-                            out_->components_[static_cast<std::size_t>(c)].type == type) {
-                            component = c;
-                            break;
-                        }
-                    if (component < 0) {
-                        Error("object \"" + path + "\" of template \"" + name + "\" has no " + key);
-                        continue;
-                    }
-                    if (!value.is_object()) {
-                        Error("expected an object of fields, got " + DescribeJson(value));
-                        continue;
-                    }
-                    Fields(value, component);
-                }
-            }
+    return at;
+}
+
+void TemplateCompiler::Overrides(const json& overrides, const Copied& copied, const std::string& name) {
+    if (!overrides.is_object()) {
+        Error("expected an object of paths, got " + DescribeJson(overrides));
+        return;
     }
-    if (auto it = node.find("behaviours"); it != node.end()) {
-        At at(*this, "behaviours");
-        Behaviours(*it, base);
+    for (auto& [path, body] : overrides.items()) {
+        At atPath(*this, path);
+        const int object = FindBelow(copied.object, path);
+        if (object < 0) {
+            Error("no object \"" + path + "\" in template \"" + name + "\"");
+            continue;
+        }
+        if (!body.is_object()) {
+            Error("expected an object of behaviour types, got " + DescribeJson(body));
+            continue;
+        }
+        for (auto& [key, value] : body.items()) {
+            At atKey(*this, key);
+            Override(object, copied, key, value, path, name);
+        }
     }
-    if (auto it = node.find("children"); it != node.end()) {
-        At at(*this, "children");
-        Children(*it, base);
+}
+
+void TemplateCompiler::Override(int object, const Copied& copied, const std::string& key, const json& value,
+                                const std::string& path, const std::string& name) {
+    auto& target = out_->objects_[static_cast<std::size_t>(object)];
+    if (key == "active") {
+        FieldCodec<bool>::Read(value, target.active, *this);
+        return;
     }
+    if (key == "layer" || key == "name" || key == "position" || key == "rotation" || key == "scale") {
+        // ObjectProperties names the key in the place itself.
+        json one = json::object({{key, value}});
+        PopPlace();
+        ObjectProperties(one, target);
+        PushPlace(key);
+        return;
+    }
+    const TypeInfo* type = content_.registry().Find(key);
+    if (!type) {
+        Error("unknown behaviour type \"" + key + "\"");
+        return;
+    }
+    int component = -1;
+    for (int c = copied.component; c < static_cast<int>(out_->components_.size()); ++c)
+        if (out_->components_[static_cast<std::size_t>(c)].object == object &&
+            out_->components_[static_cast<std::size_t>(c)].type == type) {
+            component = c;
+            break;
+        }
+    if (component < 0) {
+        Error("object \"" + path + "\" of template \"" + name + "\" has no " + key);
+        return;
+    }
+    if (!value.is_object()) {
+        Error("expected an object of fields, got " + DescribeJson(value));
+        return;
+    }
+    Fields(value, component);
 }
 
 void TemplateCompiler::Behaviours(const json& list, int object) {

@@ -46,9 +46,24 @@ class TemplateCompiler : public ReadContext {
         std::string place;
     };
 
+    // Where a template's copy starts in the output: its root object and its first component.
+    struct Copied {
+        int object;
+        int component;
+    };
+
     std::string Place() const;
     void Node(const nlohmann::json& node, int parent);
+    // A template instance: the template copied in, then its properties, overrides, behaviours and
+    // children applied to the copy.
     void Instance(const nlohmann::json& node, int parent);
+    // The template an instance names, or null with the problem reported.
+    const Template* InstanceTemplate(const nlohmann::json& node, std::string& name);
+    Copied CopyTemplate(const Template& t, int parent);
+    void Overrides(const nlohmann::json& overrides, const Copied& copied, const std::string& name);
+    // One key of an object's overrides: a property of the object or the fields of one of its behaviours.
+    void Override(int object, const Copied& copied, const std::string& key, const nlohmann::json& value,
+                  const std::string& path, const std::string& name);
     void ObjectProperties(const nlohmann::json& node, Template::Object& o);
     void Behaviours(const nlohmann::json& list, int object);
     void BehaviourNode(const nlohmann::json& node, int object);
