@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera/virtual_camera.h"
-#include "engine/render/camera.h"
+#include "engine/camera/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 

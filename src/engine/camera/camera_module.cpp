@@ -1,8 +1,10 @@
 #include "engine/camera/camera_module.h"
 
+#include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/time.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/behaviour_registry.h"
 
 namespace engine {
@@ -16,6 +18,11 @@ void CameraModule::Register(BehaviourRegistry& r) {
         .Field("followOffset", &Transposer::followOffset)
         .Field("damping", &Transposer::damping);
     r.Add<CameraBrain>("CameraBrain").Field("defaultBlend", &CameraBrain::defaultBlend);
+    r.Add<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane);
 }
 
 void CameraModule::Attach(FrameLoop& loop) {
@@ -23,11 +30,13 @@ void CameraModule::Attach(FrameLoop& loop) {
     loop_ = &loop;
     hook_ = loop.Add(
         Phase::LateUpdate, "camera brain", [] { PlaceMainCamera(); }, kBrainOrder);
+    drawSource_ = Graphics::AddSource("main view", [](DrawList& list) { list.camera = MainView(); });
 }
 
 void CameraModule::Detach() {
     if (!loop_) return;
     loop_->Remove(hook_);
+    Graphics::RemoveSource(drawSource_);
     loop_ = nullptr;
 }
 

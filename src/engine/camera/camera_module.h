@@ -1,6 +1,7 @@
 #pragma once
 // The cameras in the frame loop: in late update, after the behaviours' own LateUpdate and before the
-// health bars turn to the camera, the main CameraBrain places the main camera.
+// health bars turn to the camera, the main CameraBrain places the main camera; every drawn frame is
+// then seen from the main view (MainView in camera.h).
 //
 //   CameraModule::Register(BehaviourRegistry::Global());
 //   CameraModule cameras;  cameras.Attach(loop);
@@ -29,6 +30,7 @@ class CameraModule {
   private:
     FrameLoop* loop_ = nullptr;
     FrameLoop::HookId hook_ = 0;
+    int drawSource_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/host/engine_host.h"
 
-#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 #include "engine/scene/behaviour_registry.h"
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "engine/render/camera_view.h"
 #include "engine/render/canvas2d.h"
 #include "engine/render/meshes.h"
 #include "engine/ui/health_bar.h"
@@ -36,6 +37,7 @@ struct DebugLine {
 };
 
 struct DrawList {
+    CameraView camera;  // where the frame is seen from (the camera module's source sets it)
     std::vector<DrawItem> items;
     std::vector<Billboard> billboards;
     std::vector<DebugLine> lines;
@@ -45,6 +47,7 @@ struct DrawList {
 
     // Empties every list but keeps their storage, so a steady frame allocates nothing.
     void Clear() {
+        camera = CameraView{};
         items.clear();
         billboards.clear();
         lines.clear();

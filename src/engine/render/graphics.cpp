@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/camera/camera_brain.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/sdl_events.h"
-#include "engine/render/camera.h"
 #include "engine/render/engine_draws.h"
 #include "engine/render/frame_builder.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/window.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -144,24 +143,6 @@ void Graphics::UpdateTitle() {
     }
 }
 
-CameraView MainView() {
-    // The camera brain places the main camera's object and carries the live camera's lens.
-    const CameraBrain* brain = CameraBrain::Main();
-    if (const Camera* camera = Camera::main()) {
-        CameraView v = camera->view();
-        if (brain && brain->gameObject() == camera->gameObject() && brain->Live())
-            v.fieldOfView = brain->Output().fieldOfView;
-        return v;
-    }
-    CameraView v;
-    if (brain) {
-        v.position = brain->transform()->position();
-        v.rotation = brain->transform()->rotation();
-        if (brain->Live()) v.fieldOfView = brain->Output().fieldOfView;
-    }
-    return v;
-}
-
 void Graphics::DrawFrame() {
     if (headless()) return;
     list_.Clear();
@@ -171,7 +152,7 @@ void Graphics::DrawFrame() {
     const glm::ivec2 viewport = window_->drawableSize();
     const RenderSettings* settings = RenderSettings::current();
     const Environment env = settings ? settings->environment() : Environment{};
-    frame_->Build(list_, MainView(), env, viewport);
+    frame_->Build(list_, list_.camera, env, viewport);
     renderer_->Render(*frame_, list_, env, viewport);
     drawCalls_ = frame_->DrawCalls(list_);
 

@@ -2,7 +2,7 @@
 // The renderer as the frame loop sees it. Start() decides between a window and a headless run (with
 // no display it says so in one line and goes headless); Attach() adds the window's input hook (events,
 // F11 fullscreen, Escape and closing quit) and the render hook, which draws every active mesh renderer
-// from the main camera plus whatever the draw sources add, then presents.
+// plus whatever the draw sources add, seen from the view they give (the camera module's), then presents.
 //
 //   std::string notice;
 //   auto gfx = engine::Graphics::Start(options, &notice);
@@ -36,10 +36,6 @@ struct RenderOptions {
     std::string screenshotPath;
     int screenshotFrame = -1;
 };
-
-// Where the frame is seen from: the main camera (its lens from the camera brain on its object when a
-// virtual camera is live), else the camera brain's object, else a default view.
-CameraView MainView();
 
 class Window;
 class GlRenderer;

@@ -1,13 +1,13 @@
-// Virtual cameras and the brain as scene objects: following with the transposer's offset, and the
-// brain switching to the higher-priority camera with a blend.
+// Virtual cameras and the brain as scene objects: following with the transposer's offset, the
+// brain switching to the higher-priority camera with a blend, and the view a frame is drawn from.
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/camera_module.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/time.h"
-#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
@@ -81,6 +81,21 @@ TEST_F(Rig, RaisingTheDeathCameraTo11SwitchesTheBrainWithABlend) {
     death->gameObject()->SetActive(false);  // gone: back to the follow camera
     Frame(0.1f);
     EXPECT_EQ(brain->Live(), follow);
+}
+
+TEST_F(Rig, FramesAreSeenFromTheMainCameraOrFromTheBrainsObjectWithoutOne) {
+    Frame(0.1f);
+    CameraView v = MainView();
+    EXPECT_EQ(v.position, MainPosition());
+    EXPECT_FLOAT_EQ(v.fieldOfView, 42.0f);
+    EXPECT_FLOAT_EQ(v.farPlane, main->GetComponent<Camera>()->farClipPlane);
+
+    main->GetComponent<Camera>()->SetEnabled(false);
+    hero->transform()->SetPosition({4, 0, 3});
+    Frame(0.1f);
+    v = MainView();
+    EXPECT_EQ(v.position, glm::vec3(4, 6, -3)) << "the brain's object, where it placed it";
+    EXPECT_FLOAT_EQ(v.fieldOfView, 42.0f) << "with the live camera's lens";
 }
 
 TEST_F(Rig, TheBlendRunsOnRealTimeWhenTheGameIsSlowed) {

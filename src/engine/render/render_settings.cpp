@@ -1,4 +1,4 @@
-#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,15 +6,9 @@
 #include "engine/render/material_field.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/behaviour_registry.h"
-#include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {
-
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> list;
-    return list;
-}
 
 std::vector<RenderSettings*>& Settings() {
     static std::vector<RenderSettings*> list;
@@ -27,42 +21,6 @@ void Unlist(std::vector<T*>& list, T* item) {
 }
 
 }  // namespace
-
-Camera::Camera(const Camera& other)
-    : Behaviour(other),
-      fieldOfView(other.fieldOfView),
-      minHorizontalFieldOfView(other.minHorizontalFieldOfView),
-      nearClipPlane(other.nearClipPlane),
-      farClipPlane(other.farClipPlane) {}
-
-Camera::~Camera() {
-    Unlist(Cameras(), this);
-}
-
-void Camera::OnEnable() {
-    if (!listed_) Cameras().push_back(this);
-    listed_ = true;
-}
-
-void Camera::OnDisable() {
-    Unlist(Cameras(), this);
-    listed_ = false;
-}
-
-Camera* Camera::main() {
-    return Cameras().empty() ? nullptr : Cameras().front();
-}
-
-CameraView Camera::view() const {
-    CameraView v;
-    v.position = transform()->position();
-    v.rotation = transform()->rotation();
-    v.fieldOfView = fieldOfView;
-    v.minHorizontalFieldOfView = minHorizontalFieldOfView;
-    v.nearPlane = nearClipPlane;
-    v.farPlane = farClipPlane;
-    return v;
-}
 
 RenderSettings::~RenderSettings() {
     Unlist(Settings(), this);
@@ -97,11 +55,6 @@ void RegisterRenderBehaviours(BehaviourRegistry& r) {
         .Field("offset", &MeshRenderer::offset)
         .Field("size", &MeshRenderer::size)
         .Field("castShadows", &MeshRenderer::castShadows);
-    r.Add<Camera>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane);
     r.Add<RenderSettings>("RenderSettings")
         .Field("skyColor", &Environment::skyColor)
         .Field("fogColor", &Environment::fogColor)
