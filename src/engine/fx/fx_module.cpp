@@ -1,11 +1,18 @@
 #include "engine/fx/fx_module.h"
 
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/time.h"
 #include "engine/fx/mesh_explosion.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/scheduler.h"
 #include "engine/fx/tweens.h"
+#include "engine/render/graphics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/behaviour_registry.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 
@@ -48,11 +55,13 @@ void FxModule::Attach(FrameLoop& loop) {
     hooks_[0] = loop.Add(Phase::Tweens, "tweens and routines", [] { AdvanceTimers(Time::deltaTime()); });
     hooks_[1] = loop.Add(
         Phase::Render, "particles", [] { Simulate(Time::deltaTime()); }, kSimulateOrder);
+    drawSource_ = Graphics::AddSource("effects", [this](DrawList& list) { CollectDraws(list); });
 }
 
 void FxModule::Detach() {
     if (!loop_) return;
     for (auto id : hooks_) loop_->Remove(id);
+    Graphics::RemoveSource(drawSource_);
     loop_ = nullptr;
 }
 
@@ -64,6 +73,22 @@ void FxModule::AdvanceTimers(float dt) {
 void FxModule::Simulate(float dt) {
     ParticleSystem::SimulateAll(dt);
     MeshExplosion::SimulateAll(dt);
+}
+
+void FxModule::CollectDraws(DrawList& out) {
+    fragments_.clear();
+    MeshExplosion::CollectDraws(fragments_);
+    for (const FragmentDraw& f : fragments_) {
+        const MeshRenderer* r = f.source ? f.source->GetComponent<MeshRenderer>() : nullptr;
+        if (!r || f.alpha <= 0.0f) continue;
+        DrawItem item = r->ItemAt(f.world);
+        item.world = item.world * f.piece * glm::scale(glm::mat4(1.0f), glm::vec3(std::min(f.alpha, 1.0f)));
+        out.items.push_back(item);
+    }
+    particles_.clear();
+    ParticleSystem::CollectDraws(particles_);
+    for (const ParticleDraw& p : particles_)
+        out.billboards.push_back({p.position, p.size, {p.color.r, p.color.g, p.color.b, p.color.a}});
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/behaviour_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/project_settings.h"
@@ -118,11 +119,15 @@ void NavModule::Attach(FrameLoop& loop) {
     Detach();
     loop_ = &loop;
     hook_ = loop.Add(Phase::Navigation, "navigation", [this] { Update(Time::deltaTime()); });
+    drawSource_ = Graphics::AddSource("navigation debug view", [this](DrawList& list) {
+        if (Graphics::debugNav()) CollectDraws(list);
+    });
 }
 
 void NavModule::Detach() {
     if (!loop_) return;
     loop_->Remove(hook_);
+    Graphics::RemoveSource(drawSource_);
     loop_ = nullptr;
 }
 
@@ -207,6 +212,24 @@ void NavModule::Update(float dt) {
 void NavModule::DebugGeometry(std::vector<glm::vec3>& triangles, std::vector<glm::vec3>& lines) {
     if (const NavMesh* m = mesh()) m->DebugTriangles(triangles);
     if (crowd_) crowd_->DebugPaths(lines);
+}
+
+void NavModule::CollectDraws(DrawList& out) {
+    debugTriangles_.clear();
+    debugPaths_.clear();
+    DebugGeometry(debugTriangles_, debugPaths_);
+    // Lifted a little so the ground does not hide the mesh's edges.
+    const glm::vec3 lift(0.0f, 0.04f, 0.0f);
+    const glm::vec4 edge(0.1f, 0.8f, 1.0f, 0.8f), path(1.0f, 0.9f, 0.1f, 1.0f);
+    for (std::size_t i = 0; i + 2 < debugTriangles_.size(); i += 3) {
+        const glm::vec3 a = debugTriangles_[i] + lift, b = debugTriangles_[i + 1] + lift,
+                        c = debugTriangles_[i + 2] + lift;
+        out.lines.push_back({a, b, edge});
+        out.lines.push_back({b, c, edge});
+        out.lines.push_back({c, a, edge});
+    }
+    for (std::size_t i = 0; i + 1 < debugPaths_.size(); i += 2)
+        out.lines.push_back({debugPaths_[i] + lift * 2.0f, debugPaths_[i + 1] + lift * 2.0f, path});
 }
 
 void NavModule::Add(NavMeshAgent& a) {

@@ -1,7 +1,9 @@
 #pragma once
 // Navigation in the frame loop. The scene's mesh is built from its NavMeshStatic objects the
 // first time anything needs it after they changed (the first frame of a scene, normally); each
-// frame's navigation phase then steps the crowd and moves the agents' objects.
+// frame's navigation phase then steps the crowd and moves the agents' objects. With the navigation
+// debug view asked for (--debug-nav), drawn frames show the mesh's edges and the agents' paths
+// (CollectDraws, a draw source while attached).
 //
 //   NavModule::Register(BehaviourRegistry::Global());
 //   NavBuildSettings settings;  NavModule::ReadSettings(content.project(), settings);
@@ -18,6 +20,7 @@
 namespace engine {
 
 class BehaviourRegistry;
+struct DrawList;
 class NavMeshAgent;
 class NavMeshBuildSettings;
 class NavMeshStatic;
@@ -51,6 +54,8 @@ class NavModule {
     const NavMesh* builtMesh() const { return dirty_ ? nullptr : mesh_.get(); }
     // The mesh surface (three points a triangle) and the agents' path segments (two points each).
     void DebugGeometry(std::vector<glm::vec3>& triangles, std::vector<glm::vec3>& lines);
+    // The debug view's lines for the renderer: every triangle's edges, then the paths.
+    void CollectDraws(DrawList& out);
 
     void Add(NavMeshAgent& a);
     void Remove(NavMeshAgent& a);
@@ -73,6 +78,8 @@ class NavModule {
     bool reportedNoMesh_ = false;
     FrameLoop* loop_ = nullptr;
     FrameLoop::HookId hook_ = 0;
+    int drawSource_ = 0;
+    std::vector<glm::vec3> debugTriangles_, debugPaths_;
     NavModule* previous_ = nullptr;
 };
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/render/font.h"
+#include "engine/render/text_align.h"
 #include "engine/render/textures.h"
-#include "engine/ui/widget.h"  // TextAlign
 
 namespace engine {
 

@@ -1,8 +1,10 @@
 #pragma once
-// What a frame draws, as plain data. Modules that show something (mesh renderers, particles,
-// explosion fragments, health bars, the navigation debug view, the HUD) append to the frame's draw
-// list; the renderer groups and draws it. Nothing here needs a GL context.
+// What a frame draws, as plain data: the renderer's whole interface to what it shows. The renderer
+// adds its mesh renderers' instances; the modules above it (the camera's view, particles and
+// explosion fragments, health bars and UI quads, the navigation debug lines) add theirs through draw
+// sources (Graphics::AddSource). The renderer groups and draws it; nothing here needs a GL context.
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -12,8 +14,6 @@
 #include "engine/render/camera_view.h"
 #include "engine/render/canvas2d.h"
 #include "engine/render/meshes.h"
-#include "engine/ui/health_bar.h"
-#include "engine/ui/ui_draw_list.h"
 
 namespace engine {
 
@@ -36,14 +36,27 @@ struct DebugLine {
     glm::vec4 color{1.0f};
 };
 
+// A bar in the world (a health bar), drawn as the screen rectangle its quad covers: `size` metres
+// centred at `position`, its plane spanned by the rotation's X (left to right, as the camera sees it)
+// and Y axes, filled from the left by `fill`.
+struct WorldBar {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec2 size{1.0f, 0.14f};
+    float fill = 1.0f;
+    glm::vec4 fillColor{1.0f};
+    glm::vec4 backColor{0.0f, 0.0f, 0.0f, 0.6f};
+};
+
 struct DrawList {
     CameraView camera;  // where the frame is seen from (the camera module's source sets it)
     std::vector<DrawItem> items;
     std::vector<Billboard> billboards;
     std::vector<DebugLine> lines;
-    std::vector<WorldBarDraw> bars;  // health bars, facing the camera
-    UiDrawList ui;                   // the UI canvases' widgets, painted over the world bars
-    Canvas2D hud;                    // drawn last, on top of everything
+    std::vector<WorldBar> bars;  // facing the camera
+    Canvas2D ui;                 // the UI canvases' quads, over the world bars
+    Canvas2D hud;                // drawn last, on top of everything
+    glm::ivec2 viewport{0};      // the frame's size in pixels, set before the sources run
 
     // Empties every list but keeps their storage, so a steady frame allocates nothing.
     void Clear() {

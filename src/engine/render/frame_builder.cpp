@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/ui_painter.h"
-
 namespace engine {
 
 void FrameBuilder::Build(const DrawList& list, const CameraView& camera, const Environment& env,
@@ -19,7 +17,7 @@ void FrameBuilder::Build(const DrawList& list, const CameraView& camera, const E
 
     overlay_.Clear();
     const glm::vec2 vp(viewport);
-    for (const WorldBarDraw& bar : list.bars) {
+    for (const WorldBar& bar : list.bars) {
         // The bar is a quad in the world; drawn as the screen rectangle it covers, with round caps.
         glm::vec2 centre, right, top;
         const glm::vec3 xAxis = bar.rotation * glm::vec3(bar.size.x * 0.5f, 0.0f, 0.0f);
@@ -37,7 +35,6 @@ void FrameBuilder::Build(const DrawList& list, const CameraView& camera, const E
         const Rect2 inner{r.min + 1.0f, r.max - 1.0f};
         overlay_.Image(inner, kWhiteTexture, bar.fillColor, bar.fill, std::max(radius - 1.0f, 0.0f));
     }
-    PaintUi(list.ui, vp, &overlay_);
 }
 
 int FrameBuilder::DrawCalls(const DrawList& list) const {
@@ -45,7 +42,8 @@ int FrameBuilder::DrawCalls(const DrawList& list) const {
     if (shadows_) calls += static_cast<int>(batcher_.shadowBatches().size());
     if (!list.billboards.empty()) ++calls;
     if (!list.lines.empty()) ++calls;
-    calls += static_cast<int>(overlay_.batches().size() + list.hud.batches().size());
+    calls +=
+        static_cast<int>(overlay_.batches().size() + list.ui.batches().size() + list.hud.batches().size());
     return calls;
 }
 

@@ -27,7 +27,7 @@ class FrameBuilder {
     bool shadows() const { return shadows_; }
 
     // Draw calls the frame needs: shadow casters by mesh, lit batches by mesh and material, one for
-    // the particles, one for debug lines, and the HUD's (overlay and canvas) by texture runs.
+    // the particles, one for debug lines, and the screen's (overlay, UI and HUD) by texture runs.
     int DrawCalls(const DrawList& list) const;
 
   private:

@@ -442,6 +442,7 @@ void GlRenderer::Render(const FrameBuilder& frame, const DrawList& list, const E
     glUniform2f(s.uiViewport, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
     glUniform1i(s.uiTexture, 0);
     s.DrawCanvas(frame.overlay());
+    s.DrawCanvas(list.ui);
     s.DrawCanvas(list.hud);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

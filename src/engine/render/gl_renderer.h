@@ -1,6 +1,6 @@
 #pragma once
 // Draws a prepared frame with OpenGL 3.3: the shadow map, the lit instanced batches, particles as
-// billboards, debug lines, then the overlay and the HUD on top. Needs the window's context current;
+// billboards, debug lines, then the overlay, the UI and the HUD on top. Needs the window's context current;
 // headless runs never make one.
 #include <memory>
 #include <string>

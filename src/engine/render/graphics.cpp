@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/sdl_events.h"
-#include "engine/render/engine_draws.h"
 #include "engine/render/frame_builder.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/window.h"
 #include "engine/scene/game_object.h"
@@ -63,7 +63,6 @@ std::unique_ptr<Graphics> Graphics::Start(const RenderOptions& options, std::str
         return g;
     }
     g->frame_ = std::make_unique<FrameBuilder>();
-    g->draws_ = std::make_unique<EngineDraws>();
     g->pump_ = std::make_unique<EventPump>();
     Input::SetScreenSize(glm::vec2(g->window_->drawableSize()));
     return g;
@@ -145,11 +144,12 @@ void Graphics::UpdateTitle() {
 
 void Graphics::DrawFrame() {
     if (headless()) return;
+    const glm::ivec2 viewport = window_->drawableSize();
     list_.Clear();
-    draws_->Collect(list_, options_.debugNav);
+    list_.viewport = viewport;
+    MeshRenderer::CollectAll(list_.items);
     for (SourceEntry& s : Sources()) s.source(list_);
 
-    const glm::ivec2 viewport = window_->drawableSize();
     const RenderSettings* settings = RenderSettings::current();
     const Environment env = settings ? settings->environment() : Environment{};
     frame_->Build(list_, list_.camera, env, viewport);

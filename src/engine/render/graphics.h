@@ -40,7 +40,6 @@ struct RenderOptions {
 class Window;
 class GlRenderer;
 class FrameBuilder;
-class EngineDraws;
 
 class Graphics {
   public:
@@ -83,7 +82,6 @@ class Graphics {
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<FrameBuilder> frame_;
-    std::unique_ptr<EngineDraws> draws_;
     DrawList list_;
     FrameLoop* loop_ = nullptr;
     FrameLoop::HookId inputHook_ = 0, renderHook_ = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/image.h"
@@ -55,9 +56,9 @@ void HealthBar::FaceCameras() {
     for (HealthBar* bar : Registry()) bar->FaceCamera();
 }
 
-void HealthBar::CollectDraws(std::vector<WorldBarDraw>& out) {
+void HealthBar::CollectDraws(std::vector<WorldBar>& out) {
     for (const HealthBar* bar : Registry()) {
-        WorldBarDraw d;
+        WorldBar d;
         const Transform* t = bar->transform();
         d.position = t->position();
         d.rotation = t->rotation();

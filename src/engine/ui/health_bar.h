@@ -17,17 +17,7 @@
 namespace engine {
 
 class Image;
-
-// One bar for the renderer: a quad of `size` metres centred at `position`, its plane spanned by the
-// rotation's X (left to right, as the camera sees it) and Y axes, filled from the left by `fill`.
-struct WorldBarDraw {
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec2 size{1.0f, 0.14f};
-    float fill = 1.0f;
-    glm::vec4 fillColor{1.0f};
-    glm::vec4 backColor{0.0f, 0.0f, 0.0f, 0.6f};
-};
+struct WorldBar;
 
 class HealthBar : public Behaviour {
   public:
@@ -42,7 +32,7 @@ class HealthBar : public Behaviour {
     void FaceCamera();
     // Every enabled bar on an active object.
     static void FaceCameras();
-    static void CollectDraws(std::vector<WorldBarDraw>& out);
+    static void CollectDraws(std::vector<WorldBar>& out);
 
   protected:
     void Awake() override;

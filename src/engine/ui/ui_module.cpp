@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/input.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/behaviour_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/health_bar.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/screen_canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_emitter.h"
+#include "engine/ui/ui_painter.h"
 
 namespace engine {
 
@@ -95,11 +97,13 @@ void UiModule::Attach(FrameLoop& loop) {
         Phase::Input, "ui", [this] { ProcessInput(); }, kInputOrder);
     hooks_[1] = loop.Add(
         Phase::LateUpdate, "health bars", [] { HealthBar::FaceCameras(); }, kHealthBarOrder);
+    drawSource_ = Graphics::AddSource("ui", [this](DrawList& list) { CollectDraws(list); });
 }
 
 void UiModule::Detach() {
     if (!loop_) return;
     for (FrameLoop::HookId id : hooks_) loop_->Remove(id);
+    Graphics::RemoveSource(drawSource_);
     loop_ = nullptr;
 }
 
@@ -180,6 +184,13 @@ UiModule::Batch::~Batch() {
 
 void UiModule::BuildDrawList(UiDrawList& out) {
     for (ScreenCanvas* c : ScreenCanvas::Active()) c->AppendDrawList(out);
+}
+
+void UiModule::CollectDraws(DrawList& out) {
+    HealthBar::CollectDraws(out.bars);
+    widgets_.Clear();
+    BuildDrawList(widgets_);
+    PaintUi(widgets_, glm::vec2(out.viewport), &out.ui);
 }
 
 }  // namespace engine

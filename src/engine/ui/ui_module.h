@@ -2,12 +2,12 @@
 // The UI in the frame loop. In the input phase every enabled ScreenCanvas is laid out for the screen
 // and gets the frame's pointers: a press goes to the topmost canvas with a widget under it, which keeps
 // that pointer until it is lifted. In late update, after the behaviours' own late updates, the health
-// bars turn to the camera (after the camera brain has placed it).
+// bars turn to the camera (after the camera brain has placed it). Every drawn frame gets the health
+// bars and the canvases' quads (CollectDraws, a draw source while attached).
 //
 //   UiModule::Register(BehaviourRegistry::Global());   // before content loads
 //   UiModule ui;  ui.Attach(loop);
 //   UiModule::Click("super_blow");                     // input scripts
-//   UiModule::BuildDrawList(list);                     // the renderer, each frame
 #include <string_view>
 #include <vector>
 
@@ -17,6 +17,7 @@
 namespace engine {
 
 class BehaviourRegistry;
+struct DrawList;
 class Joystick;
 class ScreenCanvas;
 
@@ -47,6 +48,8 @@ class UiModule {
     static Joystick* FindJoystick();
     // Every enabled canvas's draw list, lowest sort order first.
     static void BuildDrawList(UiDrawList& out);
+    // The frame's health bars and the canvases painted as quads for the renderer.
+    void CollectDraws(DrawList& out);
 
     // While one lives, the calls above lay the canvases out once instead of at every call: for a
     // tool that asks several questions in a row with nothing changing the scene in between.
@@ -63,6 +66,8 @@ class UiModule {
 
     FrameLoop* loop_ = nullptr;
     FrameLoop::HookId hooks_[2] = {0, 0};
+    int drawSource_ = 0;
+    UiDrawList widgets_;
     std::vector<PointerEvent> events_;
     struct Capture {
         int pointer;

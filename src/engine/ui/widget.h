@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/color.h"
+#include "engine/render/text_align.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -25,8 +26,6 @@ struct ImageData {
     float fillAmount = 1.0f;    // 0..1, used by the fill methods
     float cornerRadius = 0.0f;  // reference pixels
 };
-
-enum class TextAlign { Left, Center, Right };
 
 struct TextData {
     std::string text;

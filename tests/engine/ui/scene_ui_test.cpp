@@ -9,6 +9,7 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/camera_module.h"
 #include "engine/core/input.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -179,7 +180,7 @@ TEST(HealthBar, FacesTheMainCameraAfterTheBrainPlacedItAndDrawsItsImagesFill) {
     const glm::vec3 toCamera = glm::normalize(glm::vec3(0, 8, -10));
     EXPECT_NEAR(glm::dot(bar->transform()->forward(), toCamera), 1.0f, 1e-4f);
 
-    std::vector<WorldBarDraw> draws;
+    std::vector<WorldBar> draws;
     HealthBar::CollectDraws(draws);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_FLOAT_EQ(draws[0].fill, 0.4f);

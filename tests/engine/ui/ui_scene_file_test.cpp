@@ -9,6 +9,7 @@
 #include "engine/camera/camera_module.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/input.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -105,7 +106,7 @@ TEST_F(UiSceneFile, LoadsWidgetsCamerasAndBarsWithTheirFields) {
     CameraModule::PlaceMainCamera();
     HealthBar::FaceCameras();
     EXPECT_EQ(scene.Find("Main Camera")->transform()->position(), glm::vec3(1, 6, -3));
-    std::vector<WorldBarDraw> bars;
+    std::vector<WorldBar> bars;
     HealthBar::CollectDraws(bars);
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_FLOAT_EQ(bars[0].fill, 0.5f);

@@ -1,4 +1,4 @@
-#include "engine/render/ui_painter.h"
+#include "engine/ui/ui_painter.h"
 
 #include <algorithm>
 

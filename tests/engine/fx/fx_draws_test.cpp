@@ -1,10 +1,11 @@
-// The other modules' draw data reaches the frame: explosion pieces keep their renderer's mesh and
-// material and shrink as they fade, and the pieces of a hidden object are still drawn.
-#include "engine/render/engine_draws.h"
+// The effects' draws for the renderer: explosion pieces keep their renderer's mesh and material and
+// shrink as they fade, and the pieces of a hidden object are still drawn.
+#include "engine/fx/fx_module.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/fx/mesh_explosion.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 
@@ -15,7 +16,7 @@ float Scale(const glm::mat4& m) {
     return glm::length(glm::vec3(m[0]));
 }
 
-TEST(EngineDraws, ExplodedFragmentsDrawWithTheirRenderersLookAndShrinkAsTheyFade) {
+TEST(FxModule, ExplodedFragmentsDrawWithTheirRenderersLookAndShrinkAsTheyFade) {
     const Material* wood = Materials::Define("ed_wood", {0.7f, 0.5f, 0.3f, 1});
     Scene scene("test");
     auto* boom = scene.CreateObject("Explosion")->AddComponent<MeshExplosion>();
@@ -27,14 +28,14 @@ TEST(EngineDraws, ExplodedFragmentsDrawWithTheirRenderersLookAndShrinkAsTheyFade
     r->materials = {wood};
     crate->transform()->SetPosition({2, 0.5f, 3});
 
-    EngineDraws draws;
+    FxModule fx;
     DrawList list;
-    draws.Collect(list, false);
-    ASSERT_EQ(list.items.size(), 1u);
+    fx.CollectDraws(list);
+    EXPECT_TRUE(list.items.empty()) << "the whole crate is its renderer's to draw";
 
     ASSERT_TRUE(boom->Explode(*crate));
-    list.Clear();
-    draws.Collect(list, false);
+    ASSERT_FALSE(crate->activeInHierarchy());
+    fx.CollectDraws(list);
     ASSERT_GT(list.items.size(), 1u) << "the hidden crate is drawn as its pieces";
     float fresh = 0;
     for (const DrawItem& item : list.items) {
@@ -45,7 +46,7 @@ TEST(EngineDraws, ExplodedFragmentsDrawWithTheirRenderersLookAndShrinkAsTheyFade
 
     boom->Simulate(0.75f);  // half way through the fade
     list.Clear();
-    draws.Collect(list, false);
+    fx.CollectDraws(list);
     ASSERT_FALSE(list.items.empty());
     float fading = 0;
     for (const DrawItem& item : list.items) fading += Scale(item.world);
