@@ -11,6 +11,7 @@
 #include "alloc_counter.h"
 #include "engine/anim/animator_runtime.h"
 #include "engine/anim/controller_loader.h"
+#include "engine/anim/state_behaviour_registry.h"
 
 namespace {
 

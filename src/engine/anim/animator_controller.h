@@ -6,16 +6,20 @@
 // Characters are figures made of parts ("head", "body", "arm_l", ...). A clip moves parts by keyframed
 // offsets from their rest pose: position keys are added to the part's rest position, rotation keys
 // turn it from its rest rotation. Clips therefore fit figures of any proportions.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/anim_name.h"
 
 namespace engine {
+
+class StateBehaviour;
+class StateBehaviourRegistry;
 
 enum class AnimParamType { Bool, Int, Trigger };
 
@@ -75,11 +79,12 @@ struct AnimTransition {
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
-// A state behaviour as written in the controller: its type and its fields, made into an object per
-// animator by the StateBehaviourRegistry.
+// A state behaviour as written in the controller: its type, and how an animator makes its own from
+// the entry's fields with a StateBehaviourRegistry (the loader keeps the fields, so that this header,
+// which most of the game sees, needs no JSON).
 struct StateBehaviourSpec {
     std::string type;
-    nlohmann::json fields;
+    std::function<std::unique_ptr<StateBehaviour>(const StateBehaviourRegistry&)> make;
 };
 
 struct AnimState {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/anim/state_behaviour_registry.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -34,6 +35,9 @@ Value SampleKeys(const Key* keys, int count, float t, Lerp lerp) {
 }
 }  // namespace
 
+AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> controller)
+    : AnimatorRuntime(std::move(controller), StateBehaviourRegistry::Global()) {}
+
 AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> controller,
                                  const StateBehaviourRegistry& registry)
     : controller_(std::move(controller)) {
@@ -43,8 +47,8 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
     for (std::size_t l = 0; l < c.layers.size(); ++l) {
         for (const AnimState& s : c.layers[l].states) {
             BehaviourRange range{static_cast<int>(behaviours_.size()), 0};
-            for (const auto& spec : s.behaviours)
-                if (auto b = registry.Create(spec.type, spec.fields)) behaviours_.push_back(std::move(b));
+            for (const StateBehaviourSpec& desc : s.behaviours)
+                if (auto b = desc.make(registry)) behaviours_.push_back(std::move(b));
             range.count = static_cast<int>(behaviours_.size()) - range.first;
             behaviourRanges_[l].push_back(range);
         }

@@ -34,6 +34,8 @@
 
 namespace engine {
 
+class StateBehaviourRegistry;
+
 class AnimationEventListener {
   public:
     virtual void OnAnimationEvent(AnimName function) = 0;
@@ -63,8 +65,10 @@ struct MatchTargetRequest {
 
 class AnimatorRuntime {
   public:
-    explicit AnimatorRuntime(std::shared_ptr<const AnimatorController> controller,
-                             const StateBehaviourRegistry& behaviours = StateBehaviourRegistry::Global());
+    // The states' behaviours are made with `behaviours`, the global registry unless given.
+    explicit AnimatorRuntime(std::shared_ptr<const AnimatorController> controller);
+    AnimatorRuntime(std::shared_ptr<const AnimatorController> controller,
+                    const StateBehaviourRegistry& behaviours);
     AnimatorRuntime(const AnimatorRuntime&) = delete;
     AnimatorRuntime& operator=(const AnimatorRuntime&) = delete;
 

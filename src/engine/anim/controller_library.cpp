@@ -1,6 +1,6 @@
 #include "engine/anim/controller_library.h"
 
-#include "engine/anim/state_behaviour.h"
+#include "engine/anim/state_behaviour_registry.h"
 #include "engine/core/log.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/anim/state_behaviour.h"
+#include "engine/anim/state_behaviour_registry.h"
 
 namespace engine {
 namespace {
@@ -273,7 +273,10 @@ struct Parser {
                     } catch (const json::exception& e) {
                         Fail(bw, std::string("bad fields: ") + e.what());
                     }
-                    state.behaviours.push_back({type, list[b]});
+                    state.behaviours.push_back(
+                        {type, [type, fields = list[b]](const StateBehaviourRegistry& r) {
+                             return r.Create(type, fields);
+                         }});
                 }
             }
             layer.states.push_back(std::move(state));

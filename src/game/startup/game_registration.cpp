@@ -4,7 +4,7 @@
 #include "game/startup/hud_registration.h"
 
 #include "engine/anim/named_operations.h"
-#include "engine/anim/state_behaviour.h"
+#include "engine/anim/state_behaviour_registry.h"
 #include "engine/fx/particle_system.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/anim/controller_loader.h"
-#include "engine/anim/state_behaviour.h"
+#include "engine/anim/state_behaviour_registry.h"
 
 namespace anim_test {
 

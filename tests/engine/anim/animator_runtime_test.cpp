@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/anim_test_util.h"
+#include "engine/anim/state_behaviour_registry.h"
 #include "engine/core/log.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator_runtime.h"
 #include "engine/anim/controller_loader.h"
+#include "engine/anim/state_behaviour_registry.h"
 
 namespace {
 using engine::AnimParamType;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/anim/state_behaviour.h"
+#include "engine/anim/state_behaviour_registry.h"
 
 namespace {
 using nlohmann::json;

@@ -1,4 +1,4 @@
-#include "engine/anim/state_behaviour.h"
+#include "engine/anim/state_behaviour_registry.h"
 
 namespace engine {
 
