@@ -59,6 +59,108 @@ std::optional<std::string> GridProblem(const NavGeometry& g, const NavBuildSetti
     return std::string(text);
 }
 
+rcConfig ConfigFor(const NavGeometry& g, const NavBuildSettings& s) {
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
+    cfg.maxSimplificationError = s.edgeMaxError;
+    cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
+    cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * s.detailSampleDistance;
+    cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+    rcCalcBounds(&g.vertices[0].x, static_cast<int>(g.vertices.size()), cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
+
+// The geometry into a height field of solid spans, walkable where a triangle is flat enough and
+// marked walkable, then filtered for what an agent can stand in.
+bool Rasterise(const NavGeometry& g, const rcConfig& cfg, RecastBuild& b, std::string* error) {
+    const float* verts = &g.vertices[0].x;
+    const int nverts = static_cast<int>(g.vertices.size());
+    const int ntris = static_cast<int>(g.triangleCount());
+    std::vector<unsigned char> areas(g.triangleCount(), RC_NULL_AREA);
+    b.solid = rcAllocHeightfield();
+    if (!b.solid ||
+        !rcCreateHeightfield(&b.ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return Fail(error, "out of memory for the height field");
+    rcMarkWalkableTriangles(&b.ctx, cfg.walkableSlopeAngle, verts, nverts, g.indices.data(), ntris,
+                            areas.data());
+    // obstacles are rasterised (they block) but never walked on
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        if (!g.walkable[i]) areas[i] = RC_NULL_AREA;
+    if (!rcRasterizeTriangles(&b.ctx, verts, nverts, g.indices.data(), areas.data(), ntris, *b.solid,
+                              cfg.walkableClimb))
+        return Fail(error, "rasterising the geometry failed");
+    rcFilterLowHangingWalkableObstacles(&b.ctx, cfg.walkableClimb, *b.solid);
+    rcFilterLedgeSpans(&b.ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid);
+    rcFilterWalkableLowHeightSpans(&b.ctx, cfg.walkableHeight, *b.solid);
+    return true;
+}
+
+// The height field's walkable surface, eroded by the agent's radius, into regions and their
+// outlines, then polygons with a detail mesh for their heights.
+bool BuildPolygons(const rcConfig& cfg, RecastBuild& b, std::string* error) {
+    b.chf = rcAllocCompactHeightfield();
+    if (!b.chf ||
+        !rcBuildCompactHeightfield(&b.ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf) ||
+        !rcErodeWalkableArea(&b.ctx, cfg.walkableRadius, *b.chf))
+        return Fail(error, "compacting the height field failed");
+    // monotone partitioning: no distance field, a fraction of the watershed's time, and the
+    // long thin polygons it can make do not matter on open game levels
+    if (!rcBuildRegionsMonotone(&b.ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return Fail(error, "building regions failed");
+    b.cset = rcAllocContourSet();
+    if (!b.cset || !rcBuildContours(&b.ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.cset))
+        return Fail(error, "building contours failed");
+    b.pmesh = rcAllocPolyMesh();
+    if (!b.pmesh || !rcBuildPolyMesh(&b.ctx, *b.cset, cfg.maxVertsPerPoly, *b.pmesh))
+        return Fail(error, "building polygons failed");
+    b.dmesh = rcAllocPolyMeshDetail();
+    if (!b.dmesh || !rcBuildPolyMeshDetail(&b.ctx, *b.pmesh, *b.chf, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *b.dmesh))
+        return Fail(error, "building the detail mesh failed");
+    if (b.pmesh->npolys == 0)
+        return Fail(error,
+                    "no walkable surface (check the agent settings and the geometry's walkable marks)");
+    for (int i = 0; i < b.pmesh->npolys; ++i) b.pmesh->flags[i] = kNavWalkFlag;
+    return true;
+}
+
+// The polygons as one Detour tile's data (owned by the caller, freed with dtFree).
+bool DetourData(const RecastBuild& b, const rcConfig& cfg, const NavBuildSettings& s, unsigned char** data,
+                int* size, std::string* error) {
+    dtNavMeshCreateParams p{};
+    p.verts = b.pmesh->verts;
+    p.vertCount = b.pmesh->nverts;
+    p.polys = b.pmesh->polys;
+    p.polyAreas = b.pmesh->areas;
+    p.polyFlags = b.pmesh->flags;
+    p.polyCount = b.pmesh->npolys;
+    p.nvp = b.pmesh->nvp;
+    p.detailMeshes = b.dmesh->meshes;
+    p.detailVerts = b.dmesh->verts;
+    p.detailVertsCount = b.dmesh->nverts;
+    p.detailTris = b.dmesh->tris;
+    p.detailTriCount = b.dmesh->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.agentMaxClimb;
+    rcVcopy(p.bmin, b.pmesh->bmin);
+    rcVcopy(p.bmax, b.pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    if (!dtCreateNavMeshData(&p, data, size)) return Fail(error, "the mesh is too large for one tile");
+    return true;
+}
+
 }  // namespace
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
@@ -81,111 +183,13 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& g, const NavBuildSett
         Fail(error, *problem);
         return nullptr;
     }
-    const float* verts = &g.vertices[0].x;
-    const int nverts = static_cast<int>(g.vertices.size());
-    const int ntris = static_cast<int>(g.triangleCount());
-
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
-    cfg.maxSimplificationError = s.edgeMaxError;
-    cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
-    cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * s.detailSampleDistance;
-    cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
-    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
+    const rcConfig cfg = ConfigFor(g, s);
     RecastBuild b;
-    std::vector<unsigned char> areas(g.triangleCount(), RC_NULL_AREA);
-    b.solid = rcAllocHeightfield();
-    if (!b.solid ||
-        !rcCreateHeightfield(&b.ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        Fail(error, "out of memory for the height field");
-        return nullptr;
-    }
-    rcMarkWalkableTriangles(&b.ctx, cfg.walkableSlopeAngle, verts, nverts, g.indices.data(), ntris,
-                            areas.data());
-    // obstacles are rasterised (they block) but never walked on
-    for (std::size_t i = 0; i < areas.size(); ++i)
-        if (!g.walkable[i]) areas[i] = RC_NULL_AREA;
-    if (!rcRasterizeTriangles(&b.ctx, verts, nverts, g.indices.data(), areas.data(), ntris, *b.solid,
-                              cfg.walkableClimb)) {
-        Fail(error, "rasterising the geometry failed");
-        return nullptr;
-    }
-    rcFilterLowHangingWalkableObstacles(&b.ctx, cfg.walkableClimb, *b.solid);
-    rcFilterLedgeSpans(&b.ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid);
-    rcFilterWalkableLowHeightSpans(&b.ctx, cfg.walkableHeight, *b.solid);
-
-    b.chf = rcAllocCompactHeightfield();
-    if (!b.chf ||
-        !rcBuildCompactHeightfield(&b.ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf) ||
-        !rcErodeWalkableArea(&b.ctx, cfg.walkableRadius, *b.chf)) {
-        Fail(error, "compacting the height field failed");
-        return nullptr;
-    }
-    // monotone partitioning: no distance field, a fraction of the watershed's time, and the
-    // long thin polygons it can make do not matter on open game levels
-    if (!rcBuildRegionsMonotone(&b.ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        Fail(error, "building regions failed");
-        return nullptr;
-    }
-    b.cset = rcAllocContourSet();
-    if (!b.cset || !rcBuildContours(&b.ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.cset)) {
-        Fail(error, "building contours failed");
-        return nullptr;
-    }
-    b.pmesh = rcAllocPolyMesh();
-    if (!b.pmesh || !rcBuildPolyMesh(&b.ctx, *b.cset, cfg.maxVertsPerPoly, *b.pmesh)) {
-        Fail(error, "building polygons failed");
-        return nullptr;
-    }
-    b.dmesh = rcAllocPolyMeshDetail();
-    if (!b.dmesh || !rcBuildPolyMeshDetail(&b.ctx, *b.pmesh, *b.chf, cfg.detailSampleDist,
-                                           cfg.detailSampleMaxError, *b.dmesh)) {
-        Fail(error, "building the detail mesh failed");
-        return nullptr;
-    }
-    if (b.pmesh->npolys == 0) {
-        Fail(error, "no walkable surface (check the agent settings and the geometry's walkable marks)");
-        return nullptr;
-    }
-    for (int i = 0; i < b.pmesh->npolys; ++i) b.pmesh->flags[i] = kNavWalkFlag;
-
-    dtNavMeshCreateParams p{};
-    p.verts = b.pmesh->verts;
-    p.vertCount = b.pmesh->nverts;
-    p.polys = b.pmesh->polys;
-    p.polyAreas = b.pmesh->areas;
-    p.polyFlags = b.pmesh->flags;
-    p.polyCount = b.pmesh->npolys;
-    p.nvp = b.pmesh->nvp;
-    p.detailMeshes = b.dmesh->meshes;
-    p.detailVerts = b.dmesh->verts;
-    p.detailVertsCount = b.dmesh->nverts;
-    p.detailTris = b.dmesh->tris;
-    p.detailTriCount = b.dmesh->ntris;
-    p.walkableHeight = s.agentHeight;
-    p.walkableRadius = s.agentRadius;
-    p.walkableClimb = s.agentMaxClimb;
-    rcVcopy(p.bmin, b.pmesh->bmin);
-    rcVcopy(p.bmax, b.pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
-    p.buildBvTree = true;
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (!dtCreateNavMeshData(&p, &data, &dataSize)) {
-        Fail(error, "the mesh is too large for one tile");
+    if (!Rasterise(g, cfg, b, error) || !BuildPolygons(cfg, b, error) ||
+        !DetourData(b, cfg, s, &data, &dataSize, error))
         return nullptr;
-    }
 
     std::unique_ptr<NavMesh> nav(new NavMesh());
     Impl& m = *nav->impl_;
@@ -207,7 +211,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& g, const NavBuildSett
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
     char line[128];
     std::snprintf(line, sizeof line, "NavMesh| built %d polygons from %d triangles in %.1f ms",
-                  m.stats.polygons, ntris, m.stats.milliseconds);
+                  m.stats.polygons, static_cast<int>(g.triangleCount()), m.stats.milliseconds);
     Log::Info(line);
     return nav;
 }
