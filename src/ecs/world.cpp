@@ -31,7 +31,10 @@ bool Entity::IsAlive() const {
     return world->IsEntityAlive(id, gen);
 }
 
-World::World() {
+World::World(int maxComponentTypes) : maxComponentTypes_(maxComponentTypes) {
+    if (maxComponentTypes < 1 || maxComponentTypes > kMaxComponentTypes)
+        throw std::invalid_argument("ecs: a world holds 1 to " + std::to_string(kMaxComponentTypes) +
+                                    " component types, not " + std::to_string(maxComponentTypes));
     LiveWorlds().push_back(this);
     empty_ = ArchetypeFor(Mask{});
 }
@@ -138,8 +141,8 @@ void World::DelUnstepped(int id, int bit, int typeId) {
 
 int World::NextBit() {
     int bit = static_cast<int>(byBit_.size());
-    if (bit >= kMaxComponentTypes)
-        throw std::length_error("ecs: a world holds at most " + std::to_string(kMaxComponentTypes) +
+    if (bit >= maxComponentTypes_)
+        throw std::length_error("ecs: a world holds at most " + std::to_string(maxComponentTypes_) +
                                 " component types");
     return bit;
 }

@@ -30,7 +30,9 @@ class Filter;
 
 class World {
   public:
-    World();
+    // At most `maxComponentTypes` distinct component types (up to kMaxComponentTypes, what a mask
+    // holds); the first type past them is refused with std::length_error.
+    explicit World(int maxComponentTypes = kMaxComponentTypes);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -252,6 +254,7 @@ class World {
     detail::Archetype* empty_ = nullptr;  // the set of no types: new and freed entities
     std::vector<std::unique_ptr<detail::FilterData>> filters_;
     std::vector<std::shared_ptr<void>> handles_;  // typed filter handles, by filter type id
+    int maxComponentTypes_;
 
     template <class IncT, class ExcT>
     friend class Filter;

@@ -1,10 +1,9 @@
-// The world: entity lifetime, destroying entities and the world, limits.
+// The world: entity lifetime, destroying entities and the world, its limit of component types.
 #include "ecs/world.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -75,21 +74,26 @@ TEST(World, ForEachEntityVisitsTheLivingOnesByIdWithTheirHandles) {
     EXPECT_NE(seen[1], gone);
 }
 
-template <int N>
-struct Many {};
+struct C {};
 
-template <int... N>
-void AddMany(ecs::Entity e, std::integer_sequence<int, N...>) {
-    (e.Get<Many<N>>(), ...);
+// The limit of a small world stands in for the masks' full width (mask_test.cpp covers its top bits),
+// so the test compiles a few component types instead of hundreds.
+TEST(World, RefusesMoreComponentTypesThanItsLimitAndKeepsTheEntity) {
+    ecs::World w(2);
+    ecs::Entity e = w.NewEntity();
+    e.Get<A>().v = 7;
+    e.Get<B>();
+    EXPECT_THROW(e.Get<C>(), std::length_error);
+    EXPECT_TRUE(e.IsAlive());
+    EXPECT_FALSE(e.Has<C>());
+    EXPECT_EQ(e.Get<A>().v, 7);
+    e.Del<B>();
+    EXPECT_EQ(w.GetFilter<ecs::Inc<A>>().GetEntitiesCount(), 1);
 }
 
-TEST(World, RefusesMoreComponentTypesThanItsMaskHolds) {
-    ecs::World w;
-    ecs::Entity e = w.NewEntity();
-    AddMany(e, std::make_integer_sequence<int, ecs::kMaxComponentTypes>{});
-    EXPECT_TRUE(e.Has<Many<0>>());
-    EXPECT_THROW(e.Get<A>(), std::length_error);
-    EXPECT_TRUE(e.IsAlive());
+TEST(World, ALimitBeyondWhatAMaskHoldsIsRefused) {
+    EXPECT_THROW(ecs::World(ecs::kMaxComponentTypes + 1), std::invalid_argument);
+    EXPECT_THROW(ecs::World(0), std::invalid_argument);
 }
 
 }  // namespace
