@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "ecs/config.h"
 #include "ecs/mask.h"
 
 namespace ecs {
@@ -18,14 +19,6 @@ class World;
 }
 
 namespace ecs::detail {
-
-#if defined(__GNUC__)
-#define ECS_INLINE [[gnu::always_inline]] inline
-#define ECS_NOINLINE [[gnu::noinline]]
-#else
-#define ECS_INLINE inline
-#define ECS_NOINLINE
-#endif
 
 class FilterData {
   public:

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "ecs/config.h"
+
 namespace ecs::detail {
 
 template <class T>
@@ -66,11 +68,7 @@ class Pool final : public PoolBase {
     }
 
   private:
-#if defined(__GNUC__)
-    [[gnu::noinline]]
-#endif
-    void
-    AddPage(std::size_t page) {
+    ECS_NOINLINE void AddPage(std::size_t page) {
         if (page >= pages_.size()) pages_.resize(page + 1);
         pages_[page] = std::make_unique<T[]>(kPageSize);
         pageCount_ = pages_.size();

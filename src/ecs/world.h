@@ -5,6 +5,17 @@
 // live in the pools. Entity ids are recycled with a new generation. While any filter of the
 // world is being walked, freed ids are held back, so a walk never meets a recycled id among the
 // members it started with.
+//
+// Words the comments of the ECS use:
+//   walk    a loop over a filter's members (`for (int i : filter)`). While one is in progress the
+//           filter's membership is frozen: the changes it would take wait for the walk's end.
+//   step    the move of an archetype when one type is added or removed, cached in the archetype
+//           (Archetype::Edge): the archetype it leads to, and the filters an entity leaves and
+//           enters on the way. "Unstepped": not cached yet, built on first use.
+//   road    the way a component change goes through the world's code (see Add and Remove).
+//   direct  the usual road: no walk in progress anywhere in the world and no watcher (observer), so
+//           the step's membership changes go straight in. The others: indirect during a walk (each
+//           filter of the step is asked whether a walk holds it), and watched (an observer is told).
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +23,7 @@
 #include <vector>
 
 #include "ecs/archetype.h"
+#include "ecs/config.h"
 #include "ecs/entity.h"
 #include "ecs/filter_data.h"
 #include "ecs/mask.h"
