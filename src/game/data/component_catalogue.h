@@ -6,25 +6,62 @@
 
 #include "game/data/components.h"
 
-#define ECHO_CLIENT_COMPONENTS(X)                                                                            \
-    X(Character)                                                                                             \
-    X(DieFlag)                                                                                               \
-    X(EyeArea)                                                                                               \
-    X(Enemy)                                                                                                 \
-    X(Bot_PlayerClone) X(BotDestinationState) X(SmoothLookAt) X(BotMeleeAttack) X(BotRemoteAttack) X(        \
-        CharacterAttackFly) X(Bullet) X(Player) X(PlayerControllB) X(PlayerSpawnBot2)                        \
-        X(Player_BotsAccumulate) X(GameState) X(Tutorial1) X(BotBarWidget) X(TimerCmd) X(GameFailTimerFlag)  \
-            X(TriggerExplode) X(CharacterPhysFall) X(CharacterAttackFlyFxSpawn) X(DamageCmd) X(DieCmd)       \
-                X(CharacterDestroyCmd) X(BotDestinationCmd) X(BotMeleeAttackStopCmd)                         \
-                    X(BotRemoteAttackStartCmd) X(BotRemoteAttackStopCmd) X(BulletNewCmd)                     \
-                        X(BotClone_Spawn_Cmd) X(PlayerCloneCmd) X(Player_AccumulateBotsStopCmd)              \
-                            X(BotsCloneRemoveCmd) X(PlayerSuperBlowClearPointsCmd) X(PlayerNeedAttackFlyCmd) \
-                                X(WinScreenShowCmd) X(LevelLoadCurrentCmd) X(LevelNextCmd) X(LevelLoadCmd)   \
-                                    X(GameSaveCmd) X(EyeAreaUpdateTargetEvent) X(BotEyeFoundTargetEvent)     \
-                                        X(BotEyeLostTargetEvent) X(EnemyDieEvent) X(Bot_PCloneNewEvent)      \
-                                            X(Bot_PCloneDieEvent) X(BotsCloneAccumulateStopEvent)            \
-                                                X(AnimatorMeleeAttackEvent) X(BotAnimatorRemoteAttackEvent)  \
-                                                    X(CharacerAnimSuperBlowEvent)
+// One type a line; the formatter would pile them into a staircase.
+// clang-format off
+#define ECHO_CLIENT_COMPONENTS(X) \
+    X(Character) \
+    X(DieFlag) \
+    X(EyeArea) \
+    X(Enemy) \
+    X(Bot_PlayerClone) \
+    X(BotDestinationState) \
+    X(SmoothLookAt) \
+    X(BotMeleeAttack) \
+    X(BotRemoteAttack) \
+    X(CharacterAttackFly) \
+    X(Bullet) \
+    X(Player) \
+    X(PlayerControllB) \
+    X(PlayerSpawnBot2) \
+    X(Player_BotsAccumulate) \
+    X(GameState) \
+    X(Tutorial1) \
+    X(BotBarWidget) \
+    X(TimerCmd) \
+    X(GameFailTimerFlag) \
+    X(TriggerExplode) \
+    X(CharacterPhysFall) \
+    X(CharacterAttackFlyFxSpawn) \
+    X(DamageCmd) \
+    X(DieCmd) \
+    X(CharacterDestroyCmd) \
+    X(BotDestinationCmd) \
+    X(BotMeleeAttackStopCmd) \
+    X(BotRemoteAttackStartCmd) \
+    X(BotRemoteAttackStopCmd) \
+    X(BulletNewCmd) \
+    X(BotClone_Spawn_Cmd) \
+    X(PlayerCloneCmd) \
+    X(Player_AccumulateBotsStopCmd) \
+    X(BotsCloneRemoveCmd) \
+    X(PlayerSuperBlowClearPointsCmd) \
+    X(PlayerNeedAttackFlyCmd) \
+    X(WinScreenShowCmd) \
+    X(LevelLoadCurrentCmd) \
+    X(LevelNextCmd) \
+    X(LevelLoadCmd) \
+    X(GameSaveCmd) \
+    X(EyeAreaUpdateTargetEvent) \
+    X(BotEyeFoundTargetEvent) \
+    X(BotEyeLostTargetEvent) \
+    X(EnemyDieEvent) \
+    X(Bot_PCloneNewEvent) \
+    X(Bot_PCloneDieEvent) \
+    X(BotsCloneAccumulateStopEvent) \
+    X(AnimatorMeleeAttackEvent) \
+    X(BotAnimatorRemoteAttackEvent) \
+    X(CharacerAnimSuperBlowEvent)
+// clang-format on
 
 namespace client {
 
