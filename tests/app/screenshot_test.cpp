@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/image.h"
+#include "support/needs_tool.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ double Share(const engine::PixelImage& img, int x0, int y0, int x1, int y1, Pred
 }
 
 TEST(Screenshot, AWindowUnderXvfbShowsTheSceneAndTheHud) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testing_support::Installed("xvfb-run")) ECHO_SKIP_UNLESS_CI("xvfb-run is not installed");
     const std::string png = ::testing::TempDir() + "crowd_hud.png";
     std::remove(png.c_str());
     // The system's GL and D-Bus libraries keep a few allocations to process exit; under the

@@ -13,6 +13,7 @@
 #include "game/data/game_saves.h"
 #include "game/util/nrbf_reader.h"
 #include "game/util/save_bin.h"
+#include "support/needs_tool.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -33,7 +34,7 @@ int Shell(const std::string& command, std::string* out = nullptr) {
 
 // Builds the peer once for all test processes (ctest runs them in parallel).
 std::string PreparePeer(std::string& whyNot) {
-    if (Shell("command -v mcs >/dev/null 2>&1") != 0 || Shell("command -v mono >/dev/null 2>&1") != 0) {
+    if (!testing_support::Installed("mcs") || !testing_support::Installed("mono")) {
         whyNot =
             "Mono is not installed (mcs and mono from mono-mcs and mono-runtime; scripts/bootstrap installs "
             "them)";
@@ -69,7 +70,7 @@ class MonoInterop : public ::testing::Test {
     void SetUp() override {
         std::string whyNot;
         peer_ = PreparePeer(whyNot);
-        if (peer_.empty()) GTEST_SKIP() << "skipping the Mono interop tests: " << whyNot;
+        if (peer_.empty()) ECHO_SKIP_UNLESS_CI("the Mono interop tests cannot run: " + whyNot);
     }
 
     std::vector<std::string> Peer(const std::string& args) {
