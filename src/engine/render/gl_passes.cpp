@@ -28,6 +28,13 @@ const void* At(std::size_t offset) {
     return reinterpret_cast<const void*>(offset);
 }
 
+// Feeds vertex attribute `index` from the bound buffer; integer components (colour bytes) arrive
+// normalised to 0..1.
+void Attribute(GLuint index, GLint size, GLsizei stride, std::size_t offset, GLenum type = GL_FLOAT) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride, At(offset));
+}
+
 // One instanced draw per batch of the frame, each with its mesh's vertex array.
 template <class Batches, class BeforeBatch>
 void DrawBatches(const Batches& batches, const GpuMeshes& meshes, GLuint instances, BeforeBatch&& before) {
@@ -152,10 +159,8 @@ bool LinePass::Create(std::string* error) {
     glBindVertexArray(vao);
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), At(3 * sizeof(float)));
+    Attribute(0, 3, 7 * sizeof(float), 0);
+    Attribute(1, 4, 7 * sizeof(float), 3 * sizeof(float));
     return true;
 }
 
@@ -192,15 +197,12 @@ bool BillboardPass::Create(std::string* error) {
     glGenBuffers(1, &quad);
     glBindBuffer(GL_ARRAY_BUFFER, quad);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    Attribute(0, 2, 2 * sizeof(float), 0);
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), At(offsetof(Billboard, position)));
+    Attribute(1, 4, sizeof(Billboard), offsetof(Billboard, position));
     glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), At(offsetof(Billboard, color)));
+    Attribute(2, 4, sizeof(Billboard), offsetof(Billboard, color));
     glVertexAttribDivisor(2, 1);
     return true;
 }
@@ -233,18 +235,12 @@ bool CanvasPass::Create(std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, At(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, At(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, At(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, At(offsetof(UiVertex, local)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, At(offsetof(UiVertex, halfSize)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(UiVertex, radius)));
+    Attribute(0, 2, stride, offsetof(UiVertex, position));
+    Attribute(1, 2, stride, offsetof(UiVertex, uv));
+    Attribute(2, 4, stride, offsetof(UiVertex, color), GL_UNSIGNED_BYTE);
+    Attribute(3, 2, stride, offsetof(UiVertex, local));
+    Attribute(4, 2, stride, offsetof(UiVertex, halfSize));
+    Attribute(5, 3, stride, offsetof(UiVertex, radius));
     glBindVertexArray(0);
     return true;
 }
