@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/needs_tool.h"
 #include "support/run_game.h"
 #include "support/temp_folder.h"
 
@@ -48,7 +48,6 @@ class SoundRun : public testing::Test {
         }
         return peak;
     }
-    static bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
     static std::string Window() {
         // GL and D-Bus keep a few allocations to exit; the sanitizer build would call them leaks.
         return "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 320x240x24'";
@@ -65,7 +64,7 @@ TEST_F(SoundRun, AHeadlessRunOpensNoSoundDevice) {
 }
 
 TEST_F(SoundRun, AWindowPlaysTheClapsAndMuteSilencesThemWithTheSameTrace) {
-    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testing_support::Installed("xvfb-run")) ECHO_SKIP_UNLESS_CI("xvfb-run is not installed");
     const RunResult loud = Run("loud", "--size 320x240 --frames 70", Window());
     ASSERT_EQ(loud.status, 0) << loud.output;
     EXPECT_GT(Loudest("loud"), 0.1f) << "the clap was heard";
@@ -83,7 +82,7 @@ TEST_F(SoundRun, AWindowPlaysTheClapsAndMuteSilencesThemWithTheSameTrace) {
 }
 
 TEST_F(SoundRun, WithoutASoundDeviceAWindowSaysSoInOneLineAndPlaysOn) {
-    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testing_support::Installed("xvfb-run")) ECHO_SKIP_UNLESS_CI("xvfb-run is not installed");
     // ALSA with a device name that does not exist: no sound card, whatever the machine has.
     const RunResult r = RunGame("--size 320x240 --frames 5 --data-dir " + Path("data"),
                                 "SDL_AUDIODRIVER=alsa AUDIODEV=no-such-card " + Window());
