@@ -10,6 +10,7 @@
 #include "app/run.h"
 #include "engine/anim/controller_library.h"
 #include "engine/anim/state_behaviour.h"
+#include "engine/anim/state_behaviour_registry.h"
 #include "engine/nav/nav_module.h"
 #include "engine/physics/physics_module.h"
 #include "engine/render/render_assets.h"
