@@ -282,6 +282,7 @@ void Canvas::BuildDrawList(UiDrawList& out) const {
             const glm::vec2 dir = j.Direction();
             d.knob = d.center + dir * d.radius;
             d.knobRadius = j.knobRadius * scale_;
+            d.afterItems = out.items.size();
             out.joysticks.push_back(d);
         }
     }

@@ -4,6 +4,7 @@
 // pixels (origin bottom-left, +y up). Images arrive already cut to their fill: draw `rect` with the
 // part uvMin..uvMax of `sprite`, where (0, 0) is the picture's bottom-left and (1, 1) its top-right. String
 // views point into the widgets and stay valid until their owners change them.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct UiJoystickDraw {
     float radius = 0.0f;
     glm::vec2 knob{0.0f};
     float knobRadius = 0.0f;
+    // Painted after this many of the list's items: in its place in the widget tree, so a screen
+    // shown above it (an end screen's card) covers it as it covers the rest of the HUD.
+    std::size_t afterItems = 0;
 };
 
 struct UiDrawList {

@@ -13,11 +13,23 @@ glm::vec2 Flip(glm::vec2 p, float height) {
     return {p.x, height - p.y};
 }
 
+void PaintJoystick(const UiJoystickDraw& j, float h, Canvas2D* out) {
+    if (!j.visible) return;
+    const glm::vec2 c = Flip(j.center, h);
+    out->Circle(c, j.radius, {1.0f, 1.0f, 1.0f, 0.12f});
+    out->Ring(c, j.radius, std::max(2.0f, j.radius * 0.05f), {1.0f, 1.0f, 1.0f, 0.75f});
+    out->Circle(Flip(j.knob, h), j.knobRadius, {1.0f, 1.0f, 1.0f, 0.85f});
+}
+
 }  // namespace
 
 void PaintUi(const UiDrawList& ui, glm::vec2 screenSize, Canvas2D* out) {
     const float h = screenSize.y;
-    for (const UiDrawItem& item : ui.items) {
+    std::size_t joystick = 0;
+    for (std::size_t i = 0; i < ui.items.size(); ++i) {
+        for (; joystick < ui.joysticks.size() && ui.joysticks[joystick].afterItems <= i; ++joystick)
+            PaintJoystick(ui.joysticks[joystick], h, out);
+        const UiDrawItem& item = ui.items[i];
         const Rect2 r = Flip(item.rect, h);
         if (item.kind == UiDrawItem::Kind::Text) {
             // Light text gets a soft drop shadow so it reads over a bright, busy scene.
@@ -35,13 +47,7 @@ void PaintUi(const UiDrawList& ui, glm::vec2 screenSize, Canvas2D* out) {
         out->ImagePart(r, texture, item.color, {item.uvMin.x, 1.0f - item.uvMax.y},
                        {item.uvMax.x, 1.0f - item.uvMin.y}, item.cornerRadius);
     }
-    for (const UiJoystickDraw& j : ui.joysticks) {
-        if (!j.visible) continue;
-        const glm::vec2 c = Flip(j.center, h);
-        out->Circle(c, j.radius, {1.0f, 1.0f, 1.0f, 0.12f});
-        out->Ring(c, j.radius, std::max(2.0f, j.radius * 0.05f), {1.0f, 1.0f, 1.0f, 0.75f});
-        out->Circle(Flip(j.knob, h), j.knobRadius, {1.0f, 1.0f, 1.0f, 0.85f});
-    }
+    for (; joystick < ui.joysticks.size(); ++joystick) PaintJoystick(ui.joysticks[joystick], h, out);
 }
 
 }  // namespace engine

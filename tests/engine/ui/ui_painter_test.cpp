@@ -24,7 +24,7 @@ TEST(PaintUi, FlipsRectsAndUvsToTopLeftOrigin) {
 
 TEST(PaintUi, DrawsTheJoystickOnlyWhileVisible) {
     UiDrawList ui;
-    ui.joysticks.push_back({false, {100, 100}, 60, {120, 100}, 24});
+    ui.joysticks.push_back({false, {100, 100}, 60, {120, 100}, 24, 0});
     Canvas2D out;
     PaintUi(ui, {400, 300}, &out);
     EXPECT_TRUE(out.empty());
@@ -34,6 +34,20 @@ TEST(PaintUi, DrawsTheJoystickOnlyWhileVisible) {
     ASSERT_EQ(out.vertices().size(), 12u);
     const UiVertex& knob = out.vertices()[8];
     EXPECT_EQ(knob.position - knob.local, glm::vec2(120, 200)) << "knob centre, flipped";
+}
+
+TEST(PaintUi, TheJoystickTakesItsPlaceAmongTheWidgets) {
+    // The HUD under it, then the joystick, then a card shown above both.
+    UiDrawList ui;
+    UiDrawItem hud, card;
+    hud.rect = {{0, 0}, {10, 10}};
+    card.rect = {{50, 50}, {350, 250}};
+    ui.items = {hud, card};
+    ui.joysticks.push_back({true, {100, 100}, 60, {120, 100}, 24, 1});
+    Canvas2D out;
+    PaintUi(ui, {400, 300}, &out);
+    ASSERT_EQ(out.vertices().size(), 4u + 12u + 4u);
+    EXPECT_EQ(out.vertices()[16].position, glm::vec2(50, 50)) << "the card comes last, over the joystick";
 }
 
 }  // namespace
