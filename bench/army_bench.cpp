@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "alloc_counter.h"
+#include "game_bench.h"
 #include "army_fight.h"
 #include "engine/anim/controller_library.h"
 #include "engine/core/frame_stats.h"
@@ -37,40 +38,14 @@ namespace {
 namespace fs = std::filesystem;
 constexpr float kDt = 1.0f / 60.0f;
 
-engine::BehaviourRegistry& Registry() {
-    static engine::BehaviourRegistry* r = [] {
-        auto* registry = new engine::BehaviourRegistry();
-        engine::EngineHost::Register(*registry);
-        client::RegisterGame(*registry);
-        return registry;
-    }();
-    return *r;
-}
+using bench::PassClock;
 
-// Sums the time spent inside the schedule's passes.
-class PassClock : public client::WorldHostWatcher {
-  public:
-    void OnWorldCreated(client::WorldHost&) override {}
-    void OnInitBegin(client::WorldHost&) override {}
-    void OnPassBegin(client::WorldHost&) override { begin_ = std::chrono::steady_clock::now(); }
-    void OnPassEnd(client::WorldHost&) override {
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
-        ++passes;
-    }
-    void OnWorldDestroying(client::WorldHost&) override {}
-
-    double total = 0;
-    long passes = 0;
-
-  private:
-    std::chrono::steady_clock::time_point begin_;
-};
 
 // The tests' island (scene "army_island": the game's levels change, the measure should not) in a
 // headless loop, with `clones` clones following the hero.
 class ArmyLevel {
   public:
-    explicit ArmyLevel(int clones) : content_(bench::FightContent(), &Registry()) {
+    explicit ArmyLevel(int clones) : content_(bench::FightContent(), &bench::GameRegistry()) {
         engine::Log::SetMinLevel(engine::LogLevel::Warning);
         engine::Random::Seed(7);
         engine::Time::Reset();
@@ -94,7 +69,7 @@ class ArmyLevel {
             Fail(*e);
             return;
         }
-        host_ = std::make_unique<engine::EngineHost>(content_.SceneBuilder(), &Registry(), settings);
+        host_ = std::make_unique<engine::EngineHost>(content_.SceneBuilder(), &bench::GameRegistry(), settings);
         if (!host_->scenes().LoadNow("army_island")) {
             Fail("army_island did not load");
             return;
@@ -231,7 +206,7 @@ void ReportFight(benchmark::State& state, bench::ArmyFight& fight, std::uint64_t
 
 // 50 clones against 30 enemies of every kind, mid-fight.
 void BM_FightGameSystems(benchmark::State& state) {
-    bench::ArmyFight fight(Registry());
+    bench::ArmyFight fight(bench::GameRegistry());
     if (!fight.ok()) return state.SkipWithError(fight.error().c_str());
     for (int i = 0; i < 30; ++i) fight.Pass();
     const auto before = bench::AllocationCount();
@@ -241,7 +216,7 @@ void BM_FightGameSystems(benchmark::State& state) {
 BENCHMARK(BM_FightGameSystems)->Unit(benchmark::kMicrosecond);
 
 void BM_FightWholeFrame(benchmark::State& state) {
-    bench::ArmyFight fight(Registry());
+    bench::ArmyFight fight(bench::GameRegistry());
     if (!fight.ok()) return state.SkipWithError(fight.error().c_str());
     FightPassWatch watch;
     client::WorldHost::SetWatcher(&watch);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "game_bench.h"
 #include "engine/anim/controller_library.h"
 #include "engine/core/frame_stats.h"
 #include "engine/core/log.h"
@@ -44,39 +45,13 @@ constexpr int kMeetFrames = 150;   // the armies close in and engage
 constexpr int kSettleFrames = 100;  // with health out of reach: lists and pools reach their size
 constexpr int kOutOfReach = 1 << 28;
 
-engine::BehaviourRegistry& Registry() {
-    static engine::BehaviourRegistry* r = [] {
-        auto* registry = new engine::BehaviourRegistry();
-        engine::EngineHost::Register(*registry);
-        client::RegisterGame(*registry);
-        return registry;
-    }();
-    return *r;
-}
+using bench::PassClock;
 
-// Sums the time spent inside the schedule's passes.
-class PassClock : public client::WorldHostWatcher {
-  public:
-    void OnWorldCreated(client::WorldHost&) override {}
-    void OnInitBegin(client::WorldHost&) override {}
-    void OnPassBegin(client::WorldHost&) override { begin_ = std::chrono::steady_clock::now(); }
-    void OnPassEnd(client::WorldHost&) override {
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
-        ++passes;
-    }
-    void OnWorldDestroying(client::WorldHost&) override {}
-
-    double total = 0;
-    long passes = 0;
-
-  private:
-    std::chrono::steady_clock::time_point begin_;
-};
 
 // The game's content and the engine's modules through the host, headless, as the game's run builds them.
 class HeadlessEngine {
   public:
-    HeadlessEngine() : content_(fs::path(ECHO_SOURCE_DIR) / "content", &Registry()) {}
+    HeadlessEngine() : content_(fs::path(ECHO_SOURCE_DIR) / "content", &bench::GameRegistry()) {}
 
     bool Start(std::string& error) {
         engine::LoadErrors errors;
@@ -93,7 +68,7 @@ class HeadlessEngine {
             error = *e;
             return false;
         }
-        host_ = std::make_unique<engine::EngineHost>(content_.SceneBuilder(), &Registry(), settings);
+        host_ = std::make_unique<engine::EngineHost>(content_.SceneBuilder(), &bench::GameRegistry(), settings);
         return true;
     }
     engine::FrameLoop& loop() { return host_->loop(); }
