@@ -6,7 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_impl.h"
@@ -161,6 +164,77 @@ bool DetourData(const RecastBuild& b, const rcConfig& cfg, const NavBuildSetting
     return true;
 }
 
+// Levels come round again and again in one run, and a build takes tens of milliseconds: the tile
+// data of the last few builds is kept, keyed by everything the build reads, so that the same
+// geometry with the same settings gives the very same mesh without Recast.
+class BuiltTiles {
+  public:
+    struct Entry {
+        NavGeometry geometry;
+        NavBuildSettings settings;
+        std::vector<unsigned char> data;
+        int polygons = 0;
+    };
+
+    static BuiltTiles& Global() {
+        static BuiltTiles tiles;
+        return tiles;
+    }
+
+    // A copy of the entry built from exactly this input, or nothing.
+    std::optional<Entry> Find(const NavGeometry& g, const NavBuildSettings& s) {
+        std::lock_guard lock(mutex_);
+        for (const Entry& e : entries_)
+            if (Same(e, g, s)) return e;
+        return std::nullopt;
+    }
+
+    void Keep(const NavGeometry& g, const NavBuildSettings& s, const unsigned char* data, int size, int polygons) {
+        std::lock_guard lock(mutex_);
+        if (entries_.size() >= kMostEntries) entries_.pop_front();
+        entries_.push_back({g, s, std::vector<unsigned char>(data, data + size), polygons});
+    }
+
+  private:
+    // Enough for every level of a game and then some; each holds one tile of a few hundred KB.
+    static constexpr std::size_t kMostEntries = 16;
+
+    template <class T>
+    static bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+    }
+
+    static bool Same(const Entry& e, const NavGeometry& g, const NavBuildSettings& s) {
+        return std::memcmp(&e.settings, &s, sizeof s) == 0 && SameBytes(e.geometry.walkable, g.walkable) &&
+               SameBytes(e.geometry.indices, g.indices) && SameBytes(e.geometry.vertices, g.vertices);
+    }
+
+    std::mutex mutex_;
+    std::deque<Entry> entries_;
+};
+
+// Recast's output for this input: from the kept builds when it was built before. `data` is owned by
+// the caller (dtFree).
+bool TileData(const NavGeometry& g, const NavBuildSettings& s, unsigned char** data, int* size, int* polygons,
+              bool* reused, std::string* error) {
+    if (std::optional<BuiltTiles::Entry> kept = BuiltTiles::Global().Find(g, s)) {
+        *size = static_cast<int>(kept->data.size());
+        *data = static_cast<unsigned char*>(dtAlloc(kept->data.size(), DT_ALLOC_PERM));
+        if (!*data) return Fail(error, "out of memory for the mesh data");
+        std::memcpy(*data, kept->data.data(), kept->data.size());
+        *polygons = kept->polygons;
+        *reused = true;
+        return true;
+    }
+    const rcConfig cfg = ConfigFor(g, s);
+    RecastBuild b;
+    if (!Rasterise(g, cfg, b, error) || !BuildPolygons(cfg, b, error) || !DetourData(b, cfg, s, data, size, error))
+        return false;
+    *polygons = b.pmesh->npolys;
+    BuiltTiles::Global().Keep(g, s, *data, *size, *polygons);
+    return true;
+}
+
 }  // namespace
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
@@ -183,13 +257,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& g, const NavBuildSett
         Fail(error, *problem);
         return nullptr;
     }
-    const rcConfig cfg = ConfigFor(g, s);
-    RecastBuild b;
     unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!Rasterise(g, cfg, b, error) || !BuildPolygons(cfg, b, error) ||
-        !DetourData(b, cfg, s, &data, &dataSize, error))
-        return nullptr;
+    int dataSize = 0, polygons = 0;
+    bool reused = false;
+    if (!TileData(g, s, &data, &dataSize, &polygons, &reused, error)) return nullptr;
 
     std::unique_ptr<NavMesh> nav(new NavMesh());
     Impl& m = *nav->impl_;
@@ -206,12 +277,13 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& g, const NavBuildSett
         return nullptr;
     }
     m.filter.setIncludeFlags(kNavWalkFlag);
-    m.stats.polygons = b.pmesh->npolys;
+    m.stats.polygons = polygons;
     m.stats.milliseconds =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
-    char line[128];
-    std::snprintf(line, sizeof line, "NavMesh| built %d polygons from %d triangles in %.1f ms",
-                  m.stats.polygons, static_cast<int>(g.triangleCount()), m.stats.milliseconds);
+    char line[160];
+    std::snprintf(line, sizeof line, "NavMesh| built %d polygons from %d triangles in %.1f ms%s",
+                  m.stats.polygons, static_cast<int>(g.triangleCount()), m.stats.milliseconds,
+                  reused ? " (the same geometry as an earlier build)" : "");
     Log::Info(line);
     return nav;
 }

@@ -191,6 +191,35 @@ TEST(NavBuild, GeometryWithoutAWalkableSurfaceFailsWithAReason) {
     EXPECT_EQ(log.Count(LogLevel::Error, "NavMesh| build failed"), 2);
 }
 
+// Levels come round again in one run: a mesh built before is reused, but only for the very same input.
+TEST(NavBuild, TheSameGeometryGivesTheSameMeshAndAChangedOneIsBuiltAnew) {
+    NavGeometry g = Level();
+    g.AddBox({6.25f, 0.5f, -5.5f}, kId, {1.5f, 1, 3}, false);  // a block no other test builds
+    auto build = [](const NavGeometry& geometry, const NavBuildSettings& settings, bool* reused) {
+        LogCapture log;
+        auto mesh = NavMesh::Build(geometry, settings);
+        *reused = log.Contains(LogLevel::Info, "the same geometry as an earlier build");
+        std::vector<glm::vec3> triangles;
+        if (mesh) mesh->DebugTriangles(triangles);
+        return triangles;
+    };
+    bool reused = false;
+    const std::vector<glm::vec3> first = build(g, {}, &reused);
+    ASSERT_FALSE(first.empty());
+    EXPECT_FALSE(reused);
+    EXPECT_EQ(build(g, {}, &reused), first);
+    EXPECT_TRUE(reused);
+
+    NavGeometry moved = g;
+    moved.vertices.back().x += 1.0f;
+    EXPECT_NE(build(moved, {}, &reused), first);
+    EXPECT_FALSE(reused);
+    NavBuildSettings wider;
+    wider.agentRadius = 1.0f;
+    EXPECT_NE(build(g, wider, &reused), first);
+    EXPECT_FALSE(reused);
+}
+
 // Recast counts the cells of its grid in ints and allocates a column for each.
 TEST(NavBuild, GeometryTooLargeForTheGridFailsWithItsSizeNamed) {
     LogCapture log;
