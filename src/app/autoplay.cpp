@@ -57,6 +57,10 @@ void Autoplay::Attach(engine::FrameLoop& loop, const engine::SceneManager& scene
     // Where an input script plays: before the UI reads the frame's input (UiModule::kInputOrder).
     loop.Add(
         engine::Phase::Input, "autoplay", [this] { PlayFrame(); }, -100);
+    // The hands change no widget, so the UI's own input step takes the layout the pilot looked at
+    // instead of gathering every canvas a second time.
+    loop.Add(
+        engine::Phase::Input, "autoplay layout", [this] { oneLayout_.reset(); }, engine::UiModule::kInputOrder + 1);
     // After the run's outputs have looked at the level of this frame.
     loop.Add(engine::Phase::EndOfFrame, "autoplay levels", [this] {
         ++frames_;
@@ -67,7 +71,7 @@ void Autoplay::Attach(engine::FrameLoop& loop, const engine::SceneManager& scene
 }
 
 void Autoplay::PlayFrame() {
-    const engine::UiModule::Batch oneLayout;  // the questions and the hands change no widget
+    oneLayout_.emplace();  // the questions and the hands change no widget
     client::PilotSituation s = client::ReadPilotSituation(scenes_->scene());
     if (s.levelScenes > 0) levelScenes_ = s.levelScenes;
     s.superBlowReady = Shows("super_blow");

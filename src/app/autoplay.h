@@ -14,6 +14,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/platform/clock.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_module.h"
 #include "game/tools/pilot.h"
 #include "game/tools/run_report.h"
 
@@ -55,6 +56,8 @@ class Autoplay {
     const engine::SceneManager* scenes_ = nullptr;
     const client::RunLevels* levels_ = nullptr;
     client::Pilot pilot_;
+    // Open from the pilot's turn until the UI has read the frame's input.
+    std::optional<engine::UiModule::Batch> oneLayout_;
     int levelScenes_ = 0;
     int nextTaps_ = 0;
     std::size_t printed_ = 0;

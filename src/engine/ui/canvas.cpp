@@ -54,17 +54,32 @@ bool IsInteractive(const Widget& w) {
     return w.visible && (w.button == nullptr || w.button->interactable);
 }
 
+namespace {
+// Gatherings are numbered across all canvases, so that a widget stamped by another canvas (or by
+// none: 0) never counts as here.
+std::uint64_t NextGathering() {
+    static std::uint64_t gatherings = 0;
+    return ++gatherings;
+}
+}  // namespace
+
+Canvas::Canvas() : gathering_(NextGathering()) {}
+
 void Canvas::Clear() {
+    gathering_ = NextGathering();
     widgets_.clear();
 }
 
+// The canvas is gathered anew every frame: the parent's stamp answers in constant time what a search
+// of the widgets so far would.
 bool Canvas::Add(Widget* widget) {
     if (widget == nullptr) return false;
-    if (widget->parent != nullptr && !Contains(widget->parent)) {
+    if (widget->parent != nullptr && widget->parent->gathering != gathering_) {
         Log::Error("UI| widget \"" + widget->name + "\" added before its parent \"" + widget->parent->name +
                    "\"");
         return false;
     }
+    widget->gathering = gathering_;
     widgets_.push_back(widget);
     return true;
 }

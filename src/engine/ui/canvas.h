@@ -6,6 +6,7 @@
 // Each frame: Layout(screen), HandlePointer(...) for every pointer event of the frame, then
 // BuildDrawList. Widgets are added in tree order (a parent before its children); the canvas keeps
 // pointers to them, so remove a widget (Clear and add the rest again) before destroying it.
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ class Canvas {
   public:
     CanvasScaler scaler;
     float dragThreshold = 12.0f;  // reference pixels a press must travel before it becomes a drag
+
+    Canvas();
 
     void SetSink(UiActionSink* sink) { sink_ = sink; }
 
@@ -82,6 +85,7 @@ class Canvas {
     void RefreshButtonStates();
 
     std::vector<Widget*> widgets_;
+    std::uint64_t gathering_;  // unique to each Clear: a widget stamped with it is in widgets_
     std::vector<PointerState> pointers_;
     UiActionSink* sink_ = nullptr;
     glm::vec2 screen_{0.0f};

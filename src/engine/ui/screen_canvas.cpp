@@ -14,6 +14,7 @@ std::vector<ScreenCanvas*>& Registry() {
     static std::vector<ScreenCanvas*> canvases;
     return canvases;
 }
+std::uint64_t activeChanges = 0;
 }  // namespace
 
 ScreenCanvas::ScreenCanvas(const ScreenCanvas& other)
@@ -26,17 +27,23 @@ std::span<ScreenCanvas* const> ScreenCanvas::Active() {
     return Registry();
 }
 
+std::uint64_t ScreenCanvas::ActiveChanges() {
+    return activeChanges;
+}
+
 void ScreenCanvas::OnEnable() {
     auto& r = Registry();
     // Stable by sort order, so equal canvases keep the order they came in.
     auto at = std::upper_bound(r.begin(), r.end(), sortOrder,
                                [](int order, const ScreenCanvas* c) { return order < c->sortOrder; });
     r.insert(at, this);
+    ++activeChanges;
 }
 
 void ScreenCanvas::OnDisable() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    ++activeChanges;
     // Whatever the canvas held is let go: a hidden HUD steers nothing.
     for (Widget* w : canvas_.Widgets())
         if (w->joystick) w->joystick->Reset();

@@ -8,6 +8,7 @@
 //       {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
 //       {"type": "UiEmitter"}],
 //    "children": [ ... objects with RectTransform, Image, Text, Button, Joystick ... ]}
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,8 @@ class ScreenCanvas : public Behaviour {
 
     // The enabled canvases of the running scene, lowest sortOrder first.
     static std::span<ScreenCanvas* const> Active();
+    // Goes up each time a canvas joins or leaves Active(): a layout kept from before is stale.
+    static std::uint64_t ActiveChanges();
 
     // Input phase, first step: gathers the widgets, lays them out for `screen` and reads the
     // steering keys into its joysticks. Pointer events then go to canvas().HandlePointer.

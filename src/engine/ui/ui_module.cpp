@@ -19,13 +19,16 @@ namespace engine {
 namespace {
 int batchDepth = 0;
 bool preparedInBatch = false;
+std::uint64_t preparedCanvases = 0;  // ScreenCanvas::ActiveChanges() when the batch laid them out
 
 // Gathers and lays out every canvas. Script calls may come before this frame's input step, so they
-// do it too: no widget destroyed at the end of the last frame is looked at.
+// do it too: no widget destroyed at the end of the last frame is looked at. In a batch once, unless a
+// canvas came or went since (a scene torn down under it).
 void PrepareAll() {
-    if (batchDepth > 0 && preparedInBatch) return;
+    if (batchDepth > 0 && preparedInBatch && preparedCanvases == ScreenCanvas::ActiveChanges()) return;
     for (ScreenCanvas* c : ScreenCanvas::Active()) c->Prepare(Input::screenSize());
     preparedInBatch = batchDepth > 0;
+    preparedCanvases = ScreenCanvas::ActiveChanges();
 }
 
 // Asks the canvases about a widget, topmost first: the first that takes the click answers, else the

@@ -51,8 +51,9 @@ class UiModule {
     // The frame's health bars and the canvases painted as quads for the renderer.
     void CollectDraws(DrawList& out);
 
-    // While one lives, the calls above lay the canvases out once instead of at every call: for a
-    // tool that asks several questions in a row with nothing changing the scene in between.
+    // While one lives, the calls above and the input step lay the canvases out once instead of at
+    // every call: for a tool that asks several questions in a row with nothing changing the scene in
+    // between (a canvas that comes or goes meanwhile is noticed).
     class Batch {
       public:
         Batch();

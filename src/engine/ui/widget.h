@@ -3,6 +3,7 @@
 // button and an optional floating joystick. The canvas owns no widgets; it reads them in tree order
 // (parents before children) every frame, so whoever owns them (scene behaviours, a test) can change
 // fields at any time. Later widgets draw over earlier ones and are hit first.
+#include <cstdint>
 #include <string>
 
 #include <glm/vec4.hpp>
@@ -62,6 +63,7 @@ struct Widget {
     // Written by the canvas each frame.
     UiRect rect;
     bool visible = false;  // active here and in every ancestor
+    std::uint64_t gathering = 0;  // the canvas gathering it was last added in (Canvas::Add)
 
     bool TakesHits() const { return raycastTarget || button != nullptr || joystick != nullptr; }
 };

@@ -199,7 +199,8 @@ PilotInput Pilot::Steer(const PilotSituation& s, float dt) {
 PilotInput Pilot::Gather(const PilotSituation& s, const PilotEnemy& target, float dt) {
     const float toTarget = Distance(s.hero, target.position);
     const glm::vec2 forward = Unit(target.position - s.hero, lastHeld_);
-    const glm::vec2 way = WayTo(s, target.position);
+    // The way on the mesh is the pilot's dearest question: asked only where it is taken.
+    const auto way = [&] { return WayTo(s, target.position); };
     if (static_cast<int>(s.clones.size()) >= ArmyWanted(s, target)) {
         if (toTarget <= s.heroSight - tuning_.engageMargin) {
             mode_ = Mode::Fight;
@@ -207,7 +208,7 @@ PilotInput Pilot::Gather(const PilotSituation& s, const PilotEnemy& target, floa
             enemiesLeft_ = s.enemies.size();
             return {};
         }
-        return Run(s, AvoidShooters(s, target, way), dt);
+        return Run(s, AvoidShooters(s, target, way()), dt);
     }
     // Too few yet: keep out of sight of the enemies and let the army grow.
     float depth = 0.0f;
@@ -218,7 +219,7 @@ PilotInput Pilot::Gather(const PilotSituation& s, const PilotEnemy& target, floa
         lastHeld_ = forward;
         return Hold(forward * tuning_.touch);
     }
-    return Run(s, AvoidShooters(s, target, way), dt);
+    return Run(s, AvoidShooters(s, target, way()), dt);
 }
 
 // On foot around what stands between, when the level can tell the way; else straight.

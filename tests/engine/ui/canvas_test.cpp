@@ -221,6 +221,14 @@ TEST(Canvas, RefusesAChildAddedBeforeItsParent) {
     EXPECT_FALSE(canvas.Add(&child));
     EXPECT_TRUE(canvas.Add(&parent));
     EXPECT_TRUE(canvas.Add(&child));
+
+    // A parent added before the last Clear, or to another canvas, is not here.
+    canvas.Clear();
+    EXPECT_FALSE(canvas.Add(&child));
+    Canvas other;
+    EXPECT_TRUE(other.Add(&parent));
+    EXPECT_FALSE(canvas.Add(&child));
+    EXPECT_TRUE(canvas.Widgets().empty());
 }
 
 }  // namespace

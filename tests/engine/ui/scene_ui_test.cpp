@@ -165,6 +165,30 @@ TEST_F(SceneHud, APressGoesToTheTopmostCanvasOnly) {
     EXPECT_TRUE(sink->log.empty());
 }
 
+// A tool's batch keeps one layout through the input step; a canvas that goes meanwhile is not asked.
+TEST_F(SceneHud, ABatchLaysOutOnceUntilACanvasComesOrGoes) {
+    {
+        UiModule::Batch batch;
+        EXPECT_EQ(UiModule::Clickable("win.next"), ClickResult::Hidden);
+        winScreen->SetActive(true);  // no one changes the scene in a batch: the layout stands
+        EXPECT_EQ(UiModule::Clickable("win.next"), ClickResult::Hidden);
+        Frame();
+        EXPECT_EQ(UiModule::Clickable("win.next"), ClickResult::Hidden);
+
+        GameObject* popup = scene.CreateObject("Popup");
+        popup->AddComponent<ScreenCanvas>()->sortOrder = 5;
+        Rect(scene.CreateObject("popup.ok", 0, popup->transform()), {0, 0}, {1, 1})
+            ->gameObject()
+            ->AddComponent<Button>();
+        EXPECT_EQ(UiModule::Clickable("popup.ok"), ClickResult::Clicked);
+        EXPECT_EQ(UiModule::Clickable("win.next"), ClickResult::Clicked) << "laid out anew";
+        hud->SetActive(false);
+        EXPECT_EQ(UiModule::Clickable("win.next"), ClickResult::NotFound);
+    }
+    hud->SetActive(true);
+    EXPECT_EQ(UiModule::Clickable("win.next"), ClickResult::Clicked);
+}
+
 TEST(HealthBar, FacesTheMainCameraAfterTheBrainPlacedItAndDrawsItsImagesFill) {
     Scene scene{"bars"};
     GameObject* cam = scene.CreateObject("Main Camera");
