@@ -19,6 +19,16 @@ namespace {
 constexpr float kArrived = 0.05f;
 // Slower than this an agent keeps its facing.
 constexpr float kTurnSpeed = 0.1f;
+// An agent with nowhere to go that has slowed below this is parked: it stays in the crowd's grid,
+// so walkers still see, avoid and bump into it, but the crowd no longer steers, samples or moves
+// it. In a fight most fighters stand and swing; parking them is most of the crowd's work saved.
+constexpr float kParkSpeed = 0.05f;
+// A walker this close to a parked agent's edge wakes it, so that it is shoved aside and steps out
+// of the way as a standing agent of the crowd does.
+constexpr float kWakeMargin = 0.25f;
+// A woken or moved agent stays out of the park this long, so that a shove is a push and not a
+// twitch every other frame.
+constexpr float kWakeHold = 0.5f;
 
 glm::vec3 V(const float* p) {
     return {p[0], p[1], p[2]};
@@ -37,6 +47,8 @@ struct NavCrowd::Impl {
         bool hasDestination = false;
         bool arrived = false;
         bool stopped = false;
+        bool parked = false;
+        float awake = 0.0f;  // seconds it stays out of the park after it was touched or moved
         glm::vec3 destination{0.0f};
         dtPolyRef destinationRef = 0;
     };
@@ -48,12 +60,14 @@ struct NavCrowd::Impl {
     std::vector<Agent> agents;
     FreeSlots freeSlots;
     std::vector<std::uint32_t> slotOfCrowdIndex;
+    std::vector<int> woken;  // crowd indices, kept for its capacity
     std::size_t liveCount = 0;
 
     Impl(const NavMesh::Impl& m, const NavCrowdSettings& s) : mesh(m), settings(s) {
         capacity = std::clamp(s.firstCapacity, 1, std::max(s.maxAgents, 1));
         crowd = NewCrowd(capacity);
         slotOfCrowdIndex.assign(static_cast<std::size_t>(capacity), 0);
+        woken.reserve(static_cast<std::size_t>(capacity * DT_CROWDAGENT_MAX_NEIGHBOURS));
     }
     ~Impl() { dtFreeCrowd(crowd); }
 
@@ -84,6 +98,7 @@ struct NavCrowd::Impl {
             const int idx = bigger->addAgent(old->npos, &old->params);
             const std::uint32_t slot = slotOfCrowdIndex[static_cast<std::size_t>(i)];
             agents[slot].crowdIndex = idx;
+            agents[slot].parked = false;
             if (idx < 0) continue;  // the old spot left the mesh: the agent is off it now
             dtCrowdAgent* moved = bigger->getEditableAgent(idx);
             dtVcopy(moved->vel, old->vel);
@@ -95,6 +110,7 @@ struct NavCrowd::Impl {
         crowd = bigger;
         capacity = size;
         slotOfCrowdIndex = std::move(slots);
+        woken.reserve(static_cast<std::size_t>(capacity * DT_CROWDAGENT_MAX_NEIGHBOURS));
         for (Agent& a : agents)
             if (a.alive) Request(a);
         return true;
@@ -137,6 +153,7 @@ struct NavCrowd::Impl {
             return false;
         }
         a.crowdIndex = idx;
+        a.parked = false;
         a.position = V(nearest);
         slotOfCrowdIndex[static_cast<std::size_t>(idx)] = slot;
         return true;
@@ -148,8 +165,47 @@ struct NavCrowd::Impl {
         a.crowdIndex = -1;
     }
 
+    bool Standing(const Agent& a) const { return !a.hasDestination || a.stopped || a.arrived; }
+
+    // Detour itself leaves agents in the invalid state out of every step but the grid.
+    void Park(Agent& a, dtCrowdAgent& ag) {
+        a.parked = true;
+        ag.state = DT_CROWDAGENT_STATE_INVALID;
+        dtVset(ag.vel, 0, 0, 0);
+        dtVset(ag.dvel, 0, 0, 0);
+        dtVset(ag.nvel, 0, 0, 0);
+        ag.desiredSpeed = 0.0f;
+    }
+    void Unpark(Agent& a) {
+        if (!a.parked) return;
+        a.parked = false;
+        crowd->getEditableAgent(a.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
+    }
+
+    // The walkers' neighbour lists are the crowd's own, found in this update; those woken here
+    // still hold the lists they had when they parked, hence the two passes.
+    void WakeTouched() {
+        woken.clear();
+        const int n = crowd->getAgentCount();
+        for (int i = 0; i < n; ++i) {
+            const dtCrowdAgent* ag = crowd->getAgent(i);
+            if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+            for (int j = 0; j < ag->nneis; ++j) {
+                const int k = ag->neis[j].idx;
+                const float reach = ag->params.radius + crowd->getAgent(k)->params.radius + kWakeMargin;
+                if (ag->neis[j].dist < reach * reach) woken.push_back(k);
+            }
+        }
+        for (int k : woken) {
+            Agent& a = agents[slotOfCrowdIndex[static_cast<std::size_t>(k)]];
+            a.awake = kWakeHold;
+            Unpark(a);
+        }
+    }
+
     void Request(Agent& a) {
-        if (a.crowdIndex < 0 || !a.hasDestination || a.stopped || a.arrived) return;
+        if (a.crowdIndex < 0 || Standing(a)) return;
+        Unpark(a);
         dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex);
         // a target that moved a little slides the end of the path along the mesh: following a
         // walking target then costs no path search
@@ -279,10 +335,15 @@ bool NavCrowd::IsStopped(NavAgentId id) const {
     return a && a->stopped;
 }
 
-void NavCrowd::Move(NavAgentId id, const glm::vec3& offset) {
+void NavCrowd::Move(NavAgentId id, const glm::vec3& offset, bool wakes) {
     Impl& m = *impl_;
     Impl::Agent* a = m.Get(id);
     if (!a || a->crowdIndex < 0) return;
+    // a runner is not standing still: the crowd shoves it and steps aside for it again
+    if (wakes) {
+        m.Unpark(*a);
+        a->awake = kWakeHold;
+    }
     dtCrowdAgent* ag = m.crowd->getEditableAgent(a->crowdIndex);
     float target[3] = {ag->npos[0] + offset.x, ag->npos[1] + offset.y, ag->npos[2] + offset.z};
     ag->corridor.movePosition(target, m.mesh.query, &m.mesh.filter);
@@ -322,6 +383,10 @@ bool NavCrowd::HasPath(NavAgentId id) const {
     auto* a = impl_->Get(id);
     return a && a->hasDestination && !a->arrived;
 }
+bool NavCrowd::IsParked(NavAgentId id) const {
+    auto* a = impl_->Get(id);
+    return a && a->parked;
+}
 float NavCrowd::RemainingDistance(NavAgentId id) const {
     auto* a = impl_->Get(id);
     return a ? impl_->Remaining(*a) : 0.0f;
@@ -333,21 +398,28 @@ void NavCrowd::Update(float dt) {
     m.crowd->update(dt, nullptr);
     const int n = m.crowd->getAgentCount();
     for (int i = 0; i < n; ++i) {
-        const dtCrowdAgent* ag = m.crowd->getAgent(i);
+        dtCrowdAgent* ag = m.crowd->getEditableAgent(i);
         if (!ag->active) continue;
         Impl::Agent& a = m.agents[m.slotOfCrowdIndex[static_cast<std::size_t>(i)]];
+        if (a.parked) continue;
         a.position = V(ag->npos);
-        if (a.hasDestination && !a.arrived && !a.stopped &&
-            m.Remaining(a) <= std::max(a.params.stoppingDistance, kArrived)) {
+        if (!m.Standing(a) && m.Remaining(a) <= std::max(a.params.stoppingDistance, kArrived)) {
             a.arrived = true;
             m.crowd->resetMoveTarget(i);
         }
         glm::vec2 flat(ag->vel[0], ag->vel[2]);
-        if (glm::dot(flat, flat) > kTurnSpeed * kTurnSpeed) {
+        const float speed2 = glm::dot(flat, flat);
+        a.awake -= dt;
+        if (a.awake <= 0.0f && m.Standing(a) && ag->state == DT_CROWDAGENT_STATE_WALKING && speed2 < kParkSpeed * kParkSpeed) {
+            m.Park(a, *ag);
+            continue;
+        }
+        if (speed2 > kTurnSpeed * kTurnSpeed) {
             glm::quat facing = glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0));
             a.rotation = RotateTowards(a.rotation, facing, a.params.angularSpeed * dt);
         }
     }
+    m.WakeTouched();
 }
 
 void NavCrowd::DebugPaths(std::vector<glm::vec3>& out) const {

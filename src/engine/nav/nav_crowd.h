@@ -64,8 +64,10 @@ class NavCrowd {
     // A stopped agent keeps its destination and slows to a halt; clearing the flag walks on.
     void SetStopped(NavAgentId id, bool stopped);
     bool IsStopped(NavAgentId id) const;
-    // Moves the agent by `offset`, sliding along the mesh instead of leaving it.
-    void Move(NavAgentId id, const glm::vec3& offset);
+    // Moves the agent by `offset`, sliding along the mesh instead of leaving it. A runner moved
+    // this way `wakes`: it takes part in the crowd again for a while; a parked agent following a
+    // step its object made (an attack's lunge) need not.
+    void Move(NavAgentId id, const glm::vec3& offset, bool wakes = true);
     // Puts the agent at the mesh point nearest `position` (an agent off the mesh may get on it).
     bool Warp(NavAgentId id, const glm::vec3& position);
 
@@ -77,6 +79,9 @@ class NavCrowd {
     glm::vec3 Velocity(NavAgentId id) const;
     // Has a destination it has not reached (within its stopping distance) yet.
     bool HasPath(NavAgentId id) const;
+    // Stands with nowhere to go and has come to rest: Update neither moves nor turns it (a
+    // destination, a Warp or leaving the stop wakes it).
+    bool IsParked(NavAgentId id) const;
     float RemainingDistance(NavAgentId id) const;
 
     void Update(float dt);

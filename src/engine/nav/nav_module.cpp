@@ -18,6 +18,8 @@
 namespace engine {
 namespace {
 NavModule* g_current = nullptr;
+// Farther than this from its agent, an object moved by others has jumped rather than stepped.
+constexpr float kSlideLimit = 0.5f;
 
 // The boxes an object marked as static geometry adds, in world space.
 void AddStaticGeometry(const NavMeshStatic& s, NavGeometry& g) {
@@ -188,10 +190,15 @@ void NavModule::Update(float dt) {
             c->SetParams(a->handle.id, p);
             a->handle.params = p;
         }
-        // moved by someone else (a spawn, a tween): the agent goes where its object is
-        if (t->poseVersion() != a->handle.poseVersion) {
-            if (glm::distance(t->position(), c->Position(a->handle.id)) > 1e-4f)
-                c->Warp(a->handle.id, t->position());
+        // moved by someone else: a step (root motion) slides the agent along the mesh and keeps
+        // its path; a jump (a spawn, a tween) puts it where its object is
+        const unsigned version = t->poseVersion();
+        if (version != a->handle.poseVersion) {
+            a->handle.poseVersion = version;
+            const glm::vec3 offset = t->position() - c->Position(a->handle.id);
+            const float distance = glm::length(offset);
+            if (distance > kSlideLimit || !c->IsOnMesh(a->handle.id)) c->Warp(a->handle.id, t->position());
+            else if (distance > 1e-4f) c->Move(a->handle.id, offset, false);
         }
         c->SetRotation(a->handle.id, t->rotation());
     }
@@ -201,7 +208,7 @@ void NavModule::Update(float dt) {
         Transform* t = a->transform();
         glm::vec3 p = c->Position(a->handle.id);
         if (p != t->position()) t->SetPosition(p);
-        if (a->updateRotation) {
+        if (a->updateRotation && !c->IsParked(a->handle.id)) {
             glm::quat r = c->Rotation(a->handle.id);
             if (r != t->rotation()) t->SetRotation(r);
         }

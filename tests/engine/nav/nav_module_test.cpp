@@ -91,6 +91,22 @@ TEST_F(NavModuleTest, AgentFollowsItsObjectWhenCodeMovesIt) {
     EXPECT_TRUE(a->SetDestination({6, 0, 6}));
 }
 
+TEST_F(NavModuleTest, ObjectSteppedByOthersKeepsItsWalkAndCannotStepOffTheMesh) {
+    NavMeshAgent* a = Agent({-6, 0, 0.5f});
+    ASSERT_TRUE(a->SetDestination({-6, 0, -6}));
+    Frames(2);
+    // root motion stepping the object towards the block while the agent walks
+    for (int i = 0; i < 60; ++i) {
+        a->transform()->Translate({0.15f, 0, 0});
+        Frames(1);
+        glm::vec3 p = a->transform()->position();
+        ASSERT_FALSE(std::abs(p.x) < 2 && std::abs(p.z) < 2) << "into the block at step " << i;
+    }
+    EXPECT_TRUE(a->hasPath()) << "a step keeps the walk";
+    Frames(200);
+    EXPECT_LT(glm::distance(a->transform()->position(), glm::vec3(-6, 0, -6)), 0.2f);
+}
+
 TEST(NavModuleEmpty, SceneWithoutStaticGeometryReportsOnceAndAgentsStayPut) {
     LogCapture log;
     NavModule nav;

@@ -1,6 +1,7 @@
 // Navigation mesh building and crowd agents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -92,6 +93,57 @@ TEST_F(NavTest, StoppedAgentHaltsKeepsItsDestinationAndWalksOnWhenReleased) {
     EXPECT_LT(glm::distance(held, crowd.Position(a)), 1e-3f);
     EXPECT_TRUE(crowd.HasPath(a));
     crowd.SetStopped(a, false);
+    Walk(crowd, a, 20);
+    EXPECT_LT(glm::distance(crowd.Position(a), glm::vec3(6, 0, 6)), 0.2f);
+}
+
+TEST_F(NavTest, StandingAgentParksYetWalkersGoAroundItAndShoveItWhenTheyPushIn) {
+    NavCrowd crowd(*mesh);
+    const glm::vec3 spot(0, 0, 6);
+    NavAgentId stander = crowd.Add(spot, kId, {});
+    for (int i = 0; i < 5; ++i) crowd.Update(kDt);
+    ASSERT_TRUE(crowd.IsParked(stander)) << "no destination, at rest";
+    EXPECT_EQ(crowd.Velocity(stander), glm::vec3(0.0f));
+
+    // a walker whose way runs straight through the parked agent goes round it
+    NavAgentId passer = crowd.Add({-6, 0, 6}, kId, {});
+    ASSERT_TRUE(crowd.SetDestination(passer, {6, 0, 6}));
+    float closest = 100;
+    for (float t = 0; t < 20 && crowd.HasPath(passer); t += kDt) {
+        crowd.Update(kDt);
+        closest = std::min(closest, glm::distance(crowd.Position(passer), crowd.Position(stander)));
+    }
+    EXPECT_FALSE(crowd.HasPath(passer)) << "got past it";
+    EXPECT_GT(closest, 0.6f) << "never walked through it";
+    for (int i = 0; i < 30; ++i) crowd.Update(kDt);
+    EXPECT_TRUE(crowd.IsParked(stander));
+
+    // one sent to the very spot pushes in: the parked agent wakes and is shoved aside
+    NavAgentId pusher = crowd.Add({0, 0, 2.5f}, kId, {});
+    ASSERT_TRUE(crowd.SetDestination(pusher, spot));
+    bool woken = false;
+    for (int i = 0; i < 90; ++i) {
+        crowd.Update(kDt);
+        woken = woken || !crowd.IsParked(stander);
+    }
+    EXPECT_TRUE(woken);
+    EXPECT_GT(glm::distance(crowd.Position(stander), spot), 0.05f) << "shoved";
+}
+
+TEST_F(NavTest, ParkedAgentWakesWhenMovedOrGivenADestination) {
+    NavCrowd crowd(*mesh);
+    NavAgentId a = crowd.Add({-6, 0, 6}, kId, {});
+    ASSERT_TRUE(crowd.SetDestination(a, {-3, 0, 6}));
+    Walk(crowd, a, 10);
+    for (int i = 0; i < 30; ++i) crowd.Update(kDt);
+    ASSERT_TRUE(crowd.IsParked(a)) << "arrived and at rest";
+    crowd.Move(a, {0.2f, 0, 0});
+    EXPECT_FALSE(crowd.IsParked(a)) << "moved, as root motion moves a runner";
+    EXPECT_NEAR(crowd.Position(a).x, -2.8f, 0.25f);
+    for (int i = 0; i < 30; ++i) crowd.Update(kDt);
+    ASSERT_TRUE(crowd.IsParked(a)) << "left alone, parked again";
+    ASSERT_TRUE(crowd.SetDestination(a, {6, 0, 6}));
+    EXPECT_FALSE(crowd.IsParked(a));
     Walk(crowd, a, 20);
     EXPECT_LT(glm::distance(crowd.Position(a), glm::vec3(6, 0, 6)), 0.2f);
 }
