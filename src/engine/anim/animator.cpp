@@ -55,8 +55,7 @@ void Animator::OnDisable() {
     g_listHasHoles = true;
 }
 
-bool Animator::Bind() {
-    if (runtime_) return true;
+bool Animator::Load() {
     if (bindTried_) return false;
     bindTried_ = true;
     if (controller.empty()) {
@@ -117,13 +116,15 @@ RootMotionReceiver* Animator::FindReceiver() {
     if (receiverScan_ != o->behaviours().size()) {
         receiverScan_ = o->behaviours().size();
         receiver_ = nullptr;
+        receiverBehaviour_ = nullptr;
         for (const auto& b : o->behaviours())
             if (auto* r = dynamic_cast<RootMotionReceiver*>(b.get())) {
                 receiver_ = r;
+                receiverBehaviour_ = b.get();
                 break;
             }
     }
-    if (receiver_ && !dynamic_cast<Behaviour*>(receiver_)->isActiveAndEnabled()) return nullptr;
+    if (receiver_ && !receiverBehaviour_->isActiveAndEnabled()) return nullptr;
     return receiver_;
 }
 

@@ -87,7 +87,9 @@ class Animator : public Behaviour, private AnimationEventListener {
         glm::quat restRotation{1, 0, 0, 0};
     };
 
-    bool Bind();
+    // Loads the controller on first use; every later call is a pointer test.
+    bool Bind() { return runtime_ != nullptr || Load(); }
+    bool Load();
     void OnAnimationEvent(AnimName function) override;
     RootMotionReceiver* FindReceiver();
 
@@ -95,6 +97,7 @@ class Animator : public Behaviour, private AnimationEventListener {
     std::vector<Part> parts_;
     std::vector<int> unheardEvents_;  // event names already reported as reaching nobody
     RootMotionReceiver* receiver_ = nullptr;
+    const Behaviour* receiverBehaviour_ = nullptr;  // receiver_ as the behaviour it is
     std::size_t receiverScan_ = static_cast<std::size_t>(-1);  // behaviour count when receiver_ was found
     bool bindTried_ = false;
     int listIndex_ = -1;

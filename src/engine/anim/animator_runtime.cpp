@@ -167,6 +167,7 @@ float AnimatorRuntime::Normalized(int layer, int state, float time) const {
 // ---- playing -----------------------------------------------------------------------------------
 
 void AnimatorRuntime::Notify(int layer, int state, int kind) {
+    if (behaviours_.empty()) return;  // most controllers have none: no per-state lookups at all
     const BehaviourRange& r = behaviourRanges_[layer][state];
     if (r.count == 0) return;
     const LayerState& s = layers_[layer];
