@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/anim/controller_library.h"
 #include "engine/anim/named_operations.h"
@@ -16,6 +17,19 @@ std::vector<Animator*>& ActiveList() {
     return list;
 }
 bool g_listHasHoles = false;
+
+// Asks for the cache lines of an object ahead of use (a hint: nothing is read, nothing can fault).
+void PrefetchBytes(const void* start, std::size_t bytes) {
+    constexpr std::uintptr_t kLine = 64;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) & ~(kLine - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(start) + bytes;
+    for (std::uintptr_t line = first; line < end; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+}
+template <class T>
+void Prefetch(const T* object) {
+    PrefetchBytes(object, sizeof(T));
+}
 
 Transform* FindDescendant(Transform& root, std::string_view name) {
     for (int i = 0; i < root.childCount(); ++i) {
@@ -158,11 +172,30 @@ void Animator::OnAnimationEvent(AnimName function) {
                  "\" reaches no behaviour on \"" + gameObject()->path() + "\"");
 }
 
+void Animator::PrefetchObjects() const {
+    if (gameObject()) Prefetch(gameObject());
+    if (runtime_) Prefetch(runtime_.get());
+    if (!parts_.empty()) __builtin_prefetch(parts_.data());
+}
+
+void Animator::PrefetchParts() const {
+    for (const Part& p : parts_)
+        if (p.transform) Prefetch(p.transform);
+    if (runtime_) runtime_->PrefetchPose();
+}
+
 void Animator::AdvanceAll(float dt) {
     auto& list = ActiveList();
     const std::size_t count = list.size();  // animators enabled during the walk start next frame
-    for (std::size_t i = 0; i < count; ++i)
+    // A crowd's animators, objects and parts lie all over the heap; fetching them a few animators
+    // ahead, one pointer hop per stage, overlaps the cache misses that would otherwise come one by one.
+    constexpr std::size_t kFar = 6, kNear = 3;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * kFar < count && list[i + 2 * kFar]) Prefetch(list[i + 2 * kFar]);
+        if (i + kFar < count && list[i + kFar]) list[i + kFar]->PrefetchObjects();
+        if (i + kNear < count && list[i + kNear]) list[i + kNear]->PrefetchParts();
         if (Animator* a = list[i]) a->Advance(dt);
+    }
     if (!g_listHasHoles) return;
     std::size_t w = 0;
     for (Animator* a : list)

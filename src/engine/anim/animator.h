@@ -92,6 +92,9 @@ class Animator : public Behaviour, private AnimationEventListener {
     bool Load();
     void OnAnimationEvent(AnimName function) override;
     RootMotionReceiver* FindReceiver();
+    // The stages of AdvanceAll's look-ahead: this animator's object and playback, then its parts.
+    void PrefetchObjects() const;
+    void PrefetchParts() const;
 
     std::unique_ptr<AnimatorRuntime> runtime_;
     std::vector<Part> parts_;

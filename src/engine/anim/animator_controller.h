@@ -6,6 +6,7 @@
 // Characters are figures made of parts ("head", "body", "arm_l", ...). A clip moves parts by keyframed
 // offsets from their rest pose: position keys are added to the part's rest position, rotation keys
 // turn it from its rest rotation. Clips therefore fit figures of any proportions.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,10 +34,33 @@ struct PositionKey {
     float time;  // normalised, 0..1
     glm::vec3 offset;
 };
+// The arc from the previous key of a track to this one, worked out once at load (ArcFrom), so that
+// sampling pays no acos and one sine less per part. Slerp(from, to, f) gives exactly the floats of
+// glm::slerp(from.rotation, to.rotation, f).
+struct RotationArc {
+    glm::quat end{1, 0, 0, 0};  // this key's rotation, negated when that is the shorter way round
+    float angle = 0;             // radians; unused when linear
+    float sinAngle = 0;
+    bool linear = true;  // the keys are so close that they are blended component-wise
+};
+
 struct RotationKey {
     float time;  // normalised, 0..1
     glm::quat rotation;
+    RotationArc arc{};  // from the previous key of the track; the identity arc on a track's first key
 };
+
+RotationArc ArcFrom(glm::quat from, glm::quat to);
+
+// The rest of glm::slerp, on the arc prepared for `to`; inline, as it runs for every track every frame.
+inline glm::quat Slerp(const RotationKey& from, const RotationKey& to, float f) {
+    const glm::quat& x = from.rotation;
+    const glm::quat& z = to.arc.end;
+    if (to.arc.linear)
+        return glm::quat(glm::mix(x.w, z.w, f), glm::mix(x.x, z.x, f), glm::mix(x.y, z.y, f),
+                         glm::mix(x.z, z.z, f));
+    return (std::sin((1.0f - f) * to.arc.angle) * x + std::sin(f * to.arc.angle) * z) / to.arc.sinAngle;
+}
 
 // One part's keys. Keys of all tracks of a clip sit in the clip's flat arrays; a track names a range.
 struct AnimTrack {

@@ -412,7 +412,8 @@ void AnimatorRuntime::SampleState(int layer, int state, float time, std::vector<
             p.rotation = SampleKeys<RotationKey, glm::quat>(
                 &clip.rotationKeys[track.firstRotation], track.rotationCount, t,
                 [](const RotationKey& a, const RotationKey& b, float f) {
-                    return glm::slerp(a.rotation, b.rotation, f);
+                    // Outside the keys a track holds its end key (glm's own slerp of a key with itself).
+                    return &a == &b ? glm::slerp(a.rotation, b.rotation, f) : Slerp(a, b, f);
                 });
     }
 }

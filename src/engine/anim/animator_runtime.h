@@ -126,6 +126,14 @@ class AnimatorRuntime {
 
     void SetEventListener(AnimationEventListener* listener) { listener_ = listener; }
 
+    // A cache hint for a walk over many animators: starts fetching what Advance reads and writes.
+    void PrefetchPose() const {
+        __builtin_prefetch(values_.data());
+        __builtin_prefetch(layers_.data(), 1);
+        for (std::size_t at = 0; at < pose_.size() * sizeof(PartPose); at += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(pose_.data()) + at, 1);
+    }
+
     // Back to the default state of every layer and the parameters' defaults.
     void Reset();
 

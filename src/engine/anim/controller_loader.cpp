@@ -187,7 +187,9 @@ struct Parser {
                 std::string w = where + ".rotation[" + std::to_string(i) + "]";
                 last = KeyTime(keys[i], i ? last : 0, w);
                 glm::vec3 e{Number(keys[i][1], w), Number(keys[i][2], w), Number(keys[i][3], w)};
-                clip.rotationKeys.push_back({last, EulerDegrees(e)});
+                glm::quat q = EulerDegrees(e);
+                RotationArc arc = i ? ArcFrom(clip.rotationKeys.back().rotation, q) : RotationArc{};
+                clip.rotationKeys.push_back({last, q, arc});
             }
             track.rotationCount = static_cast<int>(keys.size());
         }
