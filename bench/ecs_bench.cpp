@@ -37,7 +37,6 @@ struct Event {
     }
 };
 
-constexpr int kWalkEntities = 1'000'000;
 
 // Allocations per iteration, counted from the first timed iteration on. Report it first thing
 // after the loop: adding a counter allocates too.
@@ -58,7 +57,10 @@ benchmark::Counter PerItem(double items) {
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Walks of a game's size (its filters hold about a thousand members, in cache) and of a million
+// members (memory-bound).
 void BM_WalkTwoComponents(benchmark::State& state) {
+    const auto kWalkEntities = static_cast<int>(state.range(0));
     ecs::World w;
     for (int i = 0; i < kWalkEntities; ++i) {
         ecs::Entity e = w.NewEntity();
@@ -79,7 +81,29 @@ void BM_WalkTwoComponents(benchmark::State& state) {
     allocs.Report(state);
     state.counters["time/entity"] = PerItem(kWalkEntities);
 }
-BENCHMARK(BM_WalkTwoComponents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkTwoComponents)->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// The floor for the walk above: the same update over two plain arrays, as tightly packed as
+// storage can be. What a walk costs beyond it is the price of the filter.
+void BM_WalkPlainArrays(benchmark::State& state) {
+    const auto kWalkEntities = static_cast<int>(state.range(0));
+    std::vector<Position> positions(static_cast<std::size_t>(kWalkEntities));
+    std::vector<Velocity> velocities(static_cast<std::size_t>(kWalkEntities), Velocity{1, 2});
+    for (int i = 0; i < kWalkEntities; ++i) positions[static_cast<std::size_t>(i)] = {float(i), 0};
+    AllocCounter allocs;
+    for (auto _ : state) {
+        Position* p = positions.data();
+        const Velocity* v = velocities.data();
+        for (int i = 0; i < kWalkEntities; ++i) {
+            p[i].x += v[i].x;
+            p[i].y += v[i].y;
+        }
+        benchmark::ClobberMemory();
+    }
+    allocs.Report(state);
+    state.counters["time/entity"] = PerItem(kWalkEntities);
+}
+BENCHMARK(BM_WalkPlainArrays)->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 void BM_GetOrAddThenDelete(benchmark::State& state) {
     constexpr int kEntities = 10'000;
