@@ -6,6 +6,7 @@
 // it, so a reference from Get<T>() stays valid when other entities gain or lose a T. Pages are
 // allocated once and never freed before the world goes, so churn on recycled ids allocates
 // nothing. A removed component stays in its slot until the id gets a T again, when it is reset.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -41,10 +42,20 @@ class PoolBase {
     std::uint64_t bitMask_;
 };
 
+// Pages of about 16 KiB whatever the component's size: a walk streams through long runs of one
+// allocation. Of 8, 16, 64 and 256 KiB, 16 gave the fastest walk over many members, and no slower
+// a walk over few.
+inline constexpr std::size_t kPageBytes = std::size_t{1} << 14;
+constexpr int PageShiftFor(std::size_t componentSize) {
+    int shift = 0;
+    while (shift < 30 && (std::size_t{2} << shift) * componentSize <= kPageBytes) ++shift;
+    return shift;
+}
+
 template <class T>
 class Pool final : public PoolBase {
   public:
-    static constexpr int kPageShift = 10;
+    static constexpr int kPageShift = PageShiftFor(sizeof(T));
     static constexpr int kPageSize = 1 << kPageShift;
 
     using PoolBase::PoolBase;

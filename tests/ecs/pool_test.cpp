@@ -87,6 +87,35 @@ TEST(Pool, ReferenceStaysValidWhileOtherEntitiesGainTheType) {
     EXPECT_EQ(e.Get<Damage>().amount, 77);
 }
 
+// Pages hold a fixed number of bytes, so a page holds thousands of small components and a single
+// big one: each entity keeps its own value across the page boundaries of either.
+struct Tiny {
+    char value;
+};
+struct Small {
+    int value;
+    int rest;
+};
+struct Huge {
+    int value;
+    int rest[6000];
+};
+template <class T>
+void ExpectEachEntityKeepsItsValue(int entities) {
+    ecs::World w;
+    std::vector<ecs::Entity> es;
+    for (int i = 0; i < entities; ++i) {
+        es.push_back(w.NewEntity());
+        es.back().Get<T>().value = static_cast<decltype(T::value)>(i % 100);
+    }
+    for (int i = 0; i < entities; ++i) ASSERT_EQ(es[static_cast<std::size_t>(i)].Get<T>().value, i % 100) << i;
+}
+TEST(Pool, SmallAndBigComponentsKeepEachEntitysValueAcrossPages) {
+    ExpectEachEntityKeepsItsValue<Tiny>(40'000);
+    ExpectEachEntityKeepsItsValue<Small>(10'000);
+    ExpectEachEntityKeepsItsValue<Huge>(50);
+}
+
 TEST(Pool, DeleteOfAbsentComponentChangesNothing) {
     ecs::World w;
     ecs::Entity e = w.NewEntity();
