@@ -105,6 +105,21 @@ void BM_WalkPlainArrays(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkPlainArrays)->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
+// Most of a frame's walks find their filter empty (the command filters, most frames): what a
+// walk costs before its first member.
+void BM_WalkEmptyFilter(benchmark::State& state) {
+    ecs::World w;
+    for (int i = 0; i < 1000; ++i) w.NewEntity().Get<Health>().value = i;
+    auto& f = w.GetFilter<ecs::Inc<Health, Damage>>();
+    AllocCounter allocs;
+    for (auto _ : state) {
+        for (int i : f) benchmark::DoNotOptimize(f.Get1(i));
+        benchmark::ClobberMemory();
+    }
+    allocs.Report(state);
+}
+BENCHMARK(BM_WalkEmptyFilter);
+
 void BM_GetOrAddThenDelete(benchmark::State& state) {
     constexpr int kEntities = 10'000;
     ecs::World w;

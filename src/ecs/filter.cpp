@@ -34,16 +34,6 @@ void FilterData::GrowPending() {
     pendingCapacity_ = capacity;
 }
 
-void FilterData::Lock() {
-    ++locks_;
-    world_->BeginWalk();
-}
-
-void FilterData::Unlock() noexcept {
-    if (--locks_ == 0 && pendingCount_ > 0) ApplyPending();
-    world_->EndWalk();
-}
-
 void FilterData::ApplyPending() noexcept {
     // A walk that took every member out (the usual fate of a command filter) needs no replay:
     // with no entry noted, each id can leave at most once, and only a member can leave, so as

@@ -28,10 +28,12 @@ struct Inc {};
 template <class... T>
 struct Exc {};
 
-// Holds a filter's walk lock for its lifetime.
+// Holds a filter's walk lock for its lifetime; made from nullptr it holds none.
 class WalkLock {
   public:
-    explicit WalkLock(detail::FilterData* data) : data_(data) { data_->Lock(); }
+    explicit WalkLock(detail::FilterData* data) : data_(data) {
+        if (data_) data_->Lock();
+    }
     ~WalkLock() {
         if (data_) data_->Unlock();
     }
@@ -57,7 +59,10 @@ class Filter<Inc<I...>, Exc<E...>> {
     class Sentinel {};
     class Iterator {
       public:
-        explicit Iterator(detail::FilterData* data) : lock_(data), end_(data->Count()) {}
+        // A walk over no members runs no body, so nothing can change during it: it takes no
+        // lock (most command filters are empty most frames).
+        explicit Iterator(detail::FilterData* data)
+            : lock_(data->Count() > 0 ? data : nullptr), end_(data->Count()) {}
         int operator*() const { return i_; }
         Iterator& operator++() {
             ++i_;
@@ -116,6 +121,17 @@ class Filter<Inc<I...>, Exc<E...>> {
     detail::FilterData* data_ = nullptr;
     std::tuple<detail::Pool<I>*...> pools_{};
 };
+
+inline void detail::FilterData::Lock() {
+    ++locks_;
+    world_->BeginWalk();
+}
+
+inline void detail::FilterData::Unlock() noexcept {
+    if (--locks_ == 0 && pendingCount_ > 0) [[unlikely]]
+        ApplyPending();
+    world_->EndWalk();
+}
 
 template <class IncT, class ExcT>
 Filter<IncT, ExcT>& World::GetFilter() {

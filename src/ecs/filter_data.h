@@ -75,8 +75,9 @@ class FilterData {
     }
 
     // A walk holds the lock; the last unlock applies the deferred changes in the order made.
-    void Lock();
-    void Unlock() noexcept;
+    // Defined in filter.h, where the world is known: inline, as every walk takes and gives one.
+    inline void Lock();
+    inline void Unlock() noexcept;
 
     // The world grew: room for ids below `capacity`.
     void Reserve(int capacity);
@@ -111,7 +112,7 @@ class FilterData {
 
   private:
     ECS_NOINLINE void GrowPending();
-    void ApplyPending() noexcept;
+    ECS_NOINLINE void ApplyPending() noexcept;
 
     int* dense_ = nullptr;
     int* index_ = nullptr;  // entity id -> position + 1; 0 when not a member

@@ -102,13 +102,10 @@ void World::FreeEntity(int id) {
     (walks_ > 0 ? freedDuringWalk_ : free_).push_back(id);
 }
 
-void World::EndWalk() noexcept {
-    if (--walks_ > 0) return;
-    UpdateDirect();
-    if (!freedDuringWalk_.empty()) {
-        free_.insert(free_.end(), freedDuringWalk_.begin(), freedDuringWalk_.end());
-        freedDuringWalk_.clear();
-    }
+void World::RecycleFreedDuringWalk() noexcept {
+    // free_ has room for every id (Grow), so this never allocates.
+    free_.insert(free_.end(), freedDuringWalk_.begin(), freedDuringWalk_.end());
+    freedDuringWalk_.clear();
 }
 
 void World::Grow() {

@@ -130,7 +130,12 @@ class World {
         ++walks_;
         direct_ = false;
     }
-    void EndWalk() noexcept;
+    void EndWalk() noexcept {
+        if (--walks_ > 0) return;
+        UpdateDirect();
+        if (!freedDuringWalk_.empty()) [[unlikely]]
+            RecycleFreedDuringWalk();
+    }
 
   private:
     // The generation in the low 16 bits and the alive flag above them, so the alive test of a
@@ -230,6 +235,7 @@ class World {
     // The rest of a step's changes, from filter `f` on, once a filter's deferred list must grow.
     ECS_NOINLINE static void ChangeGrowingPending(int id, detail::FilterData* const* f, bool leaving);
     void UpdateDirect() { direct_ = walks_ == 0 && observer_ == nullptr; }
+    ECS_NOINLINE void RecycleFreedDuringWalk() noexcept;
     ECS_NOINLINE const detail::Archetype::Edge& BuildEdge(detail::Archetype* from, int bit);
     void FillEdge(const detail::Archetype* from, detail::Archetype::Edge& edge);
     detail::Archetype* ArchetypeFor(const Mask& mask);
