@@ -15,7 +15,15 @@
 namespace engine {
 namespace {
 PhysicsModule* g_current = nullptr;
+
+constexpr std::size_t kCacheLine = 64;
+
+// Asks for every cache line of `bytes` bytes at `p`, without waiting for them.
+void Prefetch(const void* p, std::size_t bytes) {
+    const auto* b = static_cast<const char*>(p);
+    for (std::size_t offset = 0; offset < bytes; offset += kCacheLine) __builtin_prefetch(b + offset);
 }
+}  // namespace
 
 void PhysicsModule::Register(BehaviourRegistry& r) {
     // Metres and kilograms: far beyond any game object, and finite for Bullet.
@@ -204,7 +212,14 @@ void PhysicsModule::SyncFresh() {
 void PhysicsModule::FixedStep(float dt) {
     Deliver();
     fresh_.clear();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i]);
+    // Colliders and their objects lie scattered over the heap, and the sync of one is a few
+    // loads from each: fetch them a few colliders ahead, so that the misses overlap.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + 2 * kAhead < colliders_.size()) Prefetch(colliders_[i + 2 * kAhead], sizeof(CapsuleCollider));
+        if (i + kAhead < colliders_.size()) Prefetch(colliders_[i + kAhead]->gameObject(), sizeof(GameObject));
+        Sync(*colliders_[i]);
+    }
     fresh_.clear();
     world_.Step(dt);
     for (Collider* c : colliders_) {
