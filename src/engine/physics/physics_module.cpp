@@ -139,6 +139,7 @@ void PhysicsModule::Add(Collider& c) {
     c.handle.id = world_.AddCollider(d, c.handle.dynamic ? &c.handle.body : nullptr);
     c.handle.slot = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
+    dynamic_.push_back(c.handle.dynamic);
     fresh_.push_back(&c);
 }
 
@@ -149,6 +150,8 @@ void PhysicsModule::Remove(Collider& c) {
     colliders_[slot] = colliders_.back();
     colliders_[slot]->handle.slot = static_cast<int>(slot);
     colliders_.pop_back();
+    dynamic_[slot] = dynamic_.back();
+    dynamic_.pop_back();
     std::erase(fresh_, &c);
     c.handle = Collider::Handle{};
 }
@@ -222,8 +225,9 @@ void PhysicsModule::FixedStep(float dt) {
     }
     fresh_.clear();
     world_.Step(dt);
-    for (Collider* c : colliders_) {
-        if (!c->handle.dynamic) continue;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        if (!dynamic_[i]) continue;
+        Collider* c = colliders_[i];
         Transform* t = c->transform();
         t->SetPositionAndRotation(world_.Position(c->handle.id), world_.Rotation(c->handle.id));
         c->handle.poseVersion = t->poseVersion();

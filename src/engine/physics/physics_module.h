@@ -67,6 +67,9 @@ class PhysicsModule {
 
     PhysicsWorld world_;
     std::vector<Collider*> colliders_;
+    // Beside colliders_: whether each is a body the step moves. The pass that moves their objects
+    // reads this, not the scattered colliders, most of which have no body.
+    std::vector<char> dynamic_;
     std::vector<Collider*> fresh_;
     std::vector<TriggerEvent> delivering_;
     FrameLoop* loop_ = nullptr;
