@@ -217,10 +217,15 @@ void PhysicsModule::FixedStep(float dt) {
     fresh_.clear();
     // Colliders and their objects lie scattered over the heap, and the sync of one is a few
     // loads from each: fetch them a few colliders ahead, so that the misses overlap.
-    constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         if (i + 2 * kAhead < colliders_.size()) Prefetch(colliders_[i + 2 * kAhead], sizeof(CapsuleCollider));
-        if (i + kAhead < colliders_.size()) Prefetch(colliders_[i + kAhead]->gameObject(), sizeof(GameObject));
+        if (i + kAhead < colliders_.size()) {
+            // from its transform on: the name before it is not read here
+            const GameObject* o = colliders_[i + kAhead]->gameObject();
+            const auto* from = reinterpret_cast<const char*>(o->transform());
+            Prefetch(from, sizeof(GameObject) - static_cast<std::size_t>(from - reinterpret_cast<const char*>(o)));
+        }
         Sync(*colliders_[i]);
     }
     fresh_.clear();
