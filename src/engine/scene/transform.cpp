@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -76,7 +75,6 @@ void Transform::MarkDirty() {
 }
 
 void Transform::Refresh() const {
-    static_assert(offsetof(Transform, world_) == 64, "the world matrix starts the second cache line");
     if (!dirty_) return;
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);

@@ -29,10 +29,7 @@ glm::quat RotateTowards(glm::quat from, glm::quat to, float maxDegrees);
 glm::vec3 QuatToEuler(glm::quat q);
 glm::quat EulerToQuat(glm::vec3 degrees);
 
-// Aligned to a cache line so that its first line holds all a setter or a world rotation read
-// touches, and the world matrix the next one: a walk over a thousand scattered transforms costs
-// one or two misses each, not three or four.
-class alignas(64) Transform {
+class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
@@ -100,19 +97,16 @@ class alignas(64) Transform {
     void Refresh() const;
     void Unlink();
 
-    // First line: the dirty flag and version, the local pose, the cached world rotation.
-    mutable bool dirty_ = false;
-    mutable unsigned version_ = 0;
-    glm::vec3 localPosition_{0};
-    glm::quat localRotation_{1, 0, 0, 0};
-    mutable glm::quat worldRotation_{1, 0, 0, 0};
-    glm::vec3 localScale_{1};
-    // Second line: the cached world matrix.
-    mutable glm::mat4 world_{1};
-    // The hierarchy, read when marking or refreshing.
+    GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    GameObject* owner_;
+    glm::vec3 localPosition_{0};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1};
+    mutable glm::mat4 world_{1};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable bool dirty_ = false;
+    mutable unsigned version_ = 0;
 };
 
 }  // namespace engine
