@@ -163,11 +163,12 @@ class Battle {
 };
 
 void Report(benchmark::State& state, Battle& battle, std::uint64_t allocsBefore) {
+    // Counted before the counts below, whose first filters and counters allocate.
+    const auto allocs = bench::AllocationCount() - allocsBefore;
     state.counters["clones"] = battle.Living(true);
     state.counters["enemies"] = battle.Living(false);
     state.counters["in melee"] = battle.Fighting();
-    state.counters["allocs/pass"] = static_cast<double>(bench::AllocationCount() - allocsBefore) /
-                                    static_cast<double>(state.iterations());
+    state.counters["allocs/pass"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 
 void BM_StressGameSystems(benchmark::State& state) {

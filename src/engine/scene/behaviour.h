@@ -31,6 +31,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/debug_check.h"
+
 namespace engine {
 
 class Collider;
@@ -44,13 +46,16 @@ class Behaviour {
     Behaviour& operator=(const Behaviour&) = delete;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     Scene* scene() const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy (and not torn down).
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const {
+        if constexpr (kDebugChecks) CheckRunnable();
+        return runnable_;
+    }
 
     template <class T>
     T* GetComponent() const;
@@ -85,7 +90,14 @@ class Behaviour {
   private:
     friend class GameObject;
     friend class Scene;
+    void AttachTo(GameObject& object);
+    // The scene asks this whenever the flags or the object's activeness change; every frame's walk
+    // and every isActiveAndEnabled then read one flag instead of following the object.
+    void RefreshRunnable();
+    void CheckRunnable() const;
+
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, cached: asked for all the time
     int order_ = 0;
     std::uint64_t seq_ = 0;  // creation order within the scene
     bool enabled_ = true;
@@ -95,6 +107,7 @@ class Behaviour {
     bool startQueued_ = false;
     bool inRunList_ = false;
     bool destroyed_ = false;
+    bool runnable_ = false;  // enabled, not destroyed, object active in the hierarchy
     bool updates_ = true;
     bool lateUpdates_ = true;
 };

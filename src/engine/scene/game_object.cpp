@@ -31,7 +31,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour& b = *behaviour;
-    b.gameObject_ = this;
+    b.AttachTo(*this);
     behaviours_.push_back(std::move(behaviour));
     scene_->Adopt(b, scene_->registry().ExecutionOrder(typeid(b)));
 }
@@ -57,15 +57,22 @@ std::string GameObject::path() const {
     return p;
 }
 
-Transform* Behaviour::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
+void Behaviour::AttachTo(GameObject& object) {
+    gameObject_ = &object;
+    transform_ = object.transform();
 }
 Scene* Behaviour::scene() const {
     return gameObject_ ? gameObject_->scene() : nullptr;
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+void Behaviour::RefreshRunnable() {
+    runnable_ = enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Behaviour::CheckRunnable() const {
+    if (runnable_ != (enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy()))
+        FailCheck("Behaviour| the cached active-and-enabled flag is stale on \"" +
+                  (gameObject_ ? gameObject_->path() : std::string("(no object)")) + "\"");
 }
 
 void Behaviour::StartRoutine(Routine step) {
@@ -81,6 +88,7 @@ void Behaviour::StopAllRoutines() {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    RefreshRunnable();
     if (!gameObject_ || destroyed_) return;
     Scene& s = *gameObject_->scene();
     if (enabled)

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class Template;
+
 class GameObject {
   public:
     GameObject(const GameObject&) = delete;
@@ -85,6 +87,8 @@ class GameObject {
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     std::size_t index_ = 0;  // slot in the scene's object list
+    const Template* pooledFrom_ = nullptr;  // root of an instance Scene::Spawn made (whole still)
+    bool spare_ = false;                    // given back, waiting for the next Spawn
 };
 
 template <class T>

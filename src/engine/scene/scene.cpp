@@ -15,13 +15,20 @@ namespace {
 Scene* g_current = nullptr;
 }  // namespace
 
-// Sorting key: execution order, then creation order.
+// Sorting key: execution order, then creation order. No two behaviours share a creation number, so
+// an unstable sort by it gives the order a stable one would.
 struct RunKey {
     static bool Less(const Behaviour* a, const Behaviour* b, std::uint64_t sa, std::uint64_t sb) {
         if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
         return sa < sb;
     }
 };
+
+void Scene::SortByRun(std::vector<Behaviour*>& list) {
+    std::sort(list.begin(), list.end(), [](const Behaviour* a, const Behaviour* b) {
+        return RunKey::Less(a, b, a->seq_, b->seq_);
+    });
+}
 
 Scene::Scene(std::string name, const BehaviourRegistry* registry)
     : name_(std::move(name)), registry_(registry ? registry : &BehaviourRegistry::Global()) {}
@@ -70,6 +77,7 @@ GameObject* Scene::CreateObject(std::string name, int layer, Transform* parent) 
 void Scene::Adopt(Behaviour& b, int order) {
     b.order_ = order;
     b.seq_ = nextSeq_++;
+    b.RefreshRunnable();
     if (tearingDown_) return;  // made by a teardown callback: it goes with the rest, uncalled
     if (batchDepth_ > 0) {
         batch_.push_back(&b);
@@ -108,6 +116,7 @@ void Scene::RefreshActive(GameObject& o, bool parentActive) {
     bool now = parentActive && o.activeSelf_;
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
+    for (auto& b : o.behaviours_) b->RefreshRunnable();
     if (batchDepth_ == 0 && !tearingDown_) {
         // Index walks: callbacks may add behaviours or children.
         for (std::size_t i = 0; i < o.behaviours_.size(); ++i) {
@@ -136,20 +145,23 @@ void Scene::BeginBatch() {
 
 void Scene::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    // Callbacks may open batches of their own, which fill a fresh batch_.
     std::vector<Behaviour*> batch;
     batch.swap(batch_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
-        return RunKey::Less(a, b, a->seq_, b->seq_);
-    });
+    std::erase(batch, nullptr);
+    SortByRun(batch);
     for (Behaviour* b : batch)
         if (b && b->gameObject_->activeInHierarchy()) Activate(*b);
+    batch.clear();
+    if (batch_.empty()) batch_.swap(batch);  // its capacity serves the next batch
 }
 
 GameObject* Scene::Instantiate(const Template& tmpl, Transform* parent) {
     if (tmpl.objects().empty()) return nullptr;
     BeginBatch();
-    std::vector<GameObject*> made;
-    made.reserve(tmpl.objects().size());
+    // No callback runs before EndBatch, so the scratch lists cannot be reentered.
+    std::vector<GameObject*>& made = made_;
+    made.clear();
     for (const Template::Object& d : tmpl.objects()) {
         Transform* p = d.parent >= 0 ? made[static_cast<std::size_t>(d.parent)]->transform() : parent;
         GameObject* o = NewObject(d.name, d.layer, p);
@@ -158,13 +170,13 @@ GameObject* Scene::Instantiate(const Template& tmpl, Transform* parent) {
         o->transform_.SetLocalPose(d.position, d.rotation, d.scale);
         made.push_back(o);
     }
-    std::vector<Behaviour*> behaviours;
-    behaviours.reserve(tmpl.components().size());
+    std::vector<Behaviour*>& behaviours = madeBehaviours_;
+    behaviours.clear();
     for (const Template::Component& c : tmpl.components()) {
         GameObject* o = made[static_cast<std::size_t>(c.object)];
         std::unique_ptr<Behaviour> b = c.type->clone(*c.prototype);
         behaviours.push_back(b.get());
-        b->gameObject_ = o;
+        b->AttachTo(*o);
         Behaviour& ref = *b;
         o->behaviours_.push_back(std::move(b));
         Adopt(ref, c.type->executionOrder);
@@ -174,6 +186,8 @@ GameObject* Scene::Instantiate(const Template& tmpl, Transform* parent) {
         r.assign(base + r.offset, r.element, made[static_cast<std::size_t>(r.target)]);
     }
     GameObject* root = made.front();
+    made.clear();
+    behaviours.clear();
     EndBatch();
     return root;
 }
@@ -190,10 +204,82 @@ GameObject* Scene::Instantiate(const Template& tmpl, glm::vec3 position, glm::qu
 }
 
 void Scene::Destroy(GameObject* object, float delay) {
-    if (!object || object->scene_ != this || tearingDown_) return;
+    if (!object || object->scene_ != this || tearingDown_ || object->spare_) return;
     double due = delay > 0 ? Time::time() + delay : -std::numeric_limits<double>::infinity();
     if (!(delay > 0)) object->destroyRequested_ = true;
     destroys_.push_back({object, due});
+}
+
+Scene::Spares& Scene::SparesOf(const Template& tmpl) {
+    for (Spares& s : spares_)
+        if (s.tmpl == &tmpl) return s;
+    return spares_.emplace_back(Spares{&tmpl, {}});
+}
+
+std::size_t Scene::spareCount(const Template& tmpl) const {
+    for (const Spares& s : spares_)
+        if (s.tmpl == &tmpl) return s.objects.size();
+    return 0;
+}
+
+// A spare placed as the template places its root, not yet active; nullptr when none is left (or
+// while a batch is open, which would hold back the callbacks of its reactivation).
+GameObject* Scene::Reuse(const Template& tmpl) {
+    if (batchDepth_ > 0) return nullptr;
+    Spares& spares = SparesOf(tmpl);
+    if (spares.objects.empty()) return nullptr;
+    GameObject* o = spares.objects.back();
+    spares.objects.pop_back();
+    o->spare_ = false;
+    const Template::Object& root = tmpl.objects().front();
+    o->transform_.SetLocalPose(root.position, root.rotation, root.scale);
+    return o;
+}
+
+GameObject* Scene::Spawn(const Template& tmpl) {
+    if (tmpl.objects().empty() || tearingDown_) return nullptr;
+    GameObject* o = Reuse(tmpl);
+    if (!o) {
+        o = Instantiate(tmpl);
+        o->pooledFrom_ = &tmpl;
+        return o;
+    }
+    o->SetActive(tmpl.objects().front().active);
+    return o;
+}
+
+GameObject* Scene::Spawn(const Template& tmpl, glm::vec3 position, glm::quat rotation) {
+    if (tmpl.objects().empty() || tearingDown_) return nullptr;
+    GameObject* o = Reuse(tmpl);
+    if (!o) {
+        o = Instantiate(tmpl, position, rotation);
+        o->pooledFrom_ = &tmpl;
+        return o;
+    }
+    // Placed before OnEnable runs, as Instantiate places it before Awake.
+    o->transform_.SetPositionAndRotation(position, rotation);
+    o->SetActive(tmpl.objects().front().active);
+    return o;
+}
+
+void Scene::Prewarm(const Template& tmpl, int count) {
+    if (tmpl.objects().empty() || tearingDown_) return;
+    Spares& spares = SparesOf(tmpl);
+    spares.objects.reserve(spares.objects.size() + static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        GameObject* o = Instantiate(tmpl);
+        o->pooledFrom_ = &tmpl;
+        GiveBack(*o);
+    }
+}
+
+void Scene::GiveBack(GameObject& o) {
+    o.SetActive(false);
+    if (o.transform_.parent_) o.transform_.SetParent(nullptr, /*worldPositionStays=*/true);
+    o.destroyRequested_ = false;
+    o.spare_ = true;
+    Forget(o);
+    SparesOf(*o.pooledFrom_).objects.push_back(&o);
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -210,9 +296,7 @@ GameObject* Scene::Find(std::string_view path) const {
 void Scene::RunStarts() {
     if (startQueue_.empty()) return;
     startWork_.swap(startQueue_);
-    std::stable_sort(startWork_.begin(), startWork_.end(), [](const Behaviour* a, const Behaviour* b) {
-        return RunKey::Less(a, b, a->seq_, b->seq_);
-    });
+    SortByRun(startWork_);
     for (std::size_t i = 0; i < startWork_.size(); ++i) {
         Behaviour* b = startWork_[i];
         if (!b) continue;
@@ -222,29 +306,39 @@ void Scene::RunStarts() {
         b->Start();
         if (!b->destroyed_ && !b->inRunList_) {
             b->inRunList_ = true;
-            auto at = std::upper_bound(runList_.begin(), runList_.end(), b,
-                                       [](const Behaviour* x, const Behaviour* y) {
-                                           if (!y) return false;
-                                           return RunKey::Less(x, y, x->seq_, y->seq_);
-                                       });
-            runList_.insert(at, b);
+            const auto later = [](const Behaviour* x, const Behaviour* y) {
+                if (!y) return false;
+                return RunKey::Less(x, y, x->seq_, y->seq_);
+            };
+            if (b->updates_) updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), b, later), b);
+            if (b->lateUpdates_)
+                lateUpdaters_.insert(std::upper_bound(lateUpdaters_.begin(), lateUpdaters_.end(), b, later), b);
         }
     }
     startWork_.clear();
 }
 
-void Scene::RunUpdate() {
-    for (std::size_t i = 0; i < runList_.size(); ++i) {
-        Behaviour* b = runList_[i];
-        if (b && b->updates_ && b->isActiveAndEnabled()) b->Update();
+void Scene::RunPhase(std::vector<Behaviour*>& list, bool Behaviour::*keeps, void (Behaviour::*call)(),
+                     bool& holes) {
+    // Index walk: nothing joins the list during the phase, but a call may leave it (its type has
+    // no such callback of its own), and the hole is closed at the end of the frame.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->runnable_) continue;
+        (b->*call)();
+        if (!(b->*keeps)) {
+            list[i] = nullptr;
+            holes = true;
+        }
     }
 }
 
+void Scene::RunUpdate() {
+    RunPhase(updaters_, &Behaviour::updates_, &Behaviour::Update, runListHasHoles_);
+}
+
 void Scene::RunLateUpdate() {
-    for (std::size_t i = 0; i < runList_.size(); ++i) {
-        Behaviour* b = runList_[i];
-        if (b && b->lateUpdates_ && b->isActiveAndEnabled()) b->LateUpdate();
-    }
+    RunPhase(lateUpdaters_, &Behaviour::lateUpdates_, &Behaviour::LateUpdate, runListHasHoles_);
 }
 
 void Scene::AddRoutine(Behaviour& owner, Behaviour::Routine step) {
@@ -299,19 +393,29 @@ void Scene::EndOfFrame() {
             }
         }
         for (std::size_t i = 0; i < destroyWork_.size(); ++i)
-            if (GameObject* o = destroyWork_[i]) DestroyNow(*o);
+            if (GameObject* o = destroyWork_[i]) {
+                if (o->pooledFrom_)
+                    GiveBack(*o);
+                else
+                    DestroyNow(*o);
+            }
         destroyWork_.clear();
     }
     if (runListHasHoles_) {
-        std::erase(runList_, nullptr);
+        std::erase(updaters_, nullptr);
+        std::erase(lateUpdaters_, nullptr);
         std::erase(startQueue_, nullptr);
         runListHasHoles_ = false;
     }
 }
 
 void Scene::DestroyNow(GameObject& o) {
-    // Callbacks first, over the whole subtree, while every object still exists.
-    std::vector<GameObject*> subtree{&o};
+    // Callbacks first, over the whole subtree, while every object still exists. A pooled instance
+    // that loses a part of itself is no longer whole: it is freed when its own time comes.
+    for (Transform* t = o.transform_.parent_; t; t = t->parent_) t->gameObject()->pooledFrom_ = nullptr;
+    std::vector<GameObject*> subtree;
+    subtree.swap(subtree_);
+    subtree.push_back(&o);
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform_.children_) subtree.push_back(c->gameObject());
     for (GameObject* g : subtree) g->destroyRequested_ = true;
@@ -322,9 +426,11 @@ void Scene::DestroyNow(GameObject& o) {
             Behaviour& b = *g->behaviours_[i];
             if (b.awoken_ && !b.destroyed_) {
                 b.destroyed_ = true;
+                b.RefreshRunnable();
                 b.OnDestroy();
             }
             b.destroyed_ = true;
+            b.RefreshRunnable();
         }
     if constexpr (kDebugChecks) ObjectPointerKeepers::CheckNoneInto(subtree, *registry_);
     if (o.transform_.parent_)
@@ -333,20 +439,33 @@ void Scene::DestroyNow(GameObject& o) {
         roots_.erase(std::find(roots_.begin(), roots_.end(), &o));
     // Children before parents, so that each one's slot is still valid when it goes.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) Free(**it);
+    subtree.clear();
+    if (subtree_.capacity() < subtree.capacity()) subtree_.swap(subtree);
+}
+
+void Scene::Unlist(std::vector<Behaviour*>& list, const Behaviour* b) {
+    auto it = std::lower_bound(list.begin(), list.end(), b, [](const Behaviour* x, const Behaviour* y) {
+        if (!x) return false;
+        return RunKey::Less(x, y, x->seq_, y->seq_);
+    });
+    // Holes break the ordering search; fall back to a scan if the guess misses.
+    if (it == list.end() || *it != b) it = std::find(list.begin(), list.end(), b);
+    if (it != list.end()) *it = nullptr;
+}
+
+// Pending destroys of the object are void: it is gone, or back among the spares.
+void Scene::Forget(GameObject& o) {
+    for (PendingDestroy& d : destroys_)
+        if (d.object == &o) d.object = nullptr;
+    std::replace(destroyWork_.begin(), destroyWork_.end(), &o, static_cast<GameObject*>(nullptr));
 }
 
 void Scene::Free(GameObject& o) {
     for (auto& b : o.behaviours_) {
         Behaviour* p = b.get();
         if (p->inRunList_) {
-            auto it = std::lower_bound(runList_.begin(), runList_.end(), p,
-                                       [](const Behaviour* x, const Behaviour* y) {
-                                           if (!x) return false;
-                                           return RunKey::Less(x, y, x->seq_, y->seq_);
-                                       });
-            // Holes break the ordering search; fall back to a scan if the guess misses.
-            if (it == runList_.end() || *it != p) it = std::find(runList_.begin(), runList_.end(), p);
-            if (it != runList_.end()) *it = nullptr;
+            if (p->updates_) Unlist(updaters_, p);
+            if (p->lateUpdates_) Unlist(lateUpdaters_, p);
             runListHasHoles_ = true;
         }
         std::replace(batch_.begin(), batch_.end(), p, static_cast<Behaviour*>(nullptr));
@@ -358,9 +477,7 @@ void Scene::Free(GameObject& o) {
         }
     }
     for (auto& b : o.behaviours_) StopRoutines(*b);
-    for (PendingDestroy& d : destroys_)
-        if (d.object == &o) d.object = nullptr;
-    std::replace(destroyWork_.begin(), destroyWork_.end(), &o, static_cast<GameObject*>(nullptr));
+    Forget(o);
     std::size_t slot = o.index_;
     if (slot != objects_.size() - 1) {
         objects_[slot] = std::move(objects_.back());
@@ -375,18 +492,22 @@ void Scene::Teardown() {
     std::vector<Behaviour*> all;
     for (auto& o : objects_)
         for (auto& b : o->behaviours_) all.push_back(b.get());
-    std::stable_sort(all.begin(), all.end(), [](const Behaviour* a, const Behaviour* b) {
-        return RunKey::Less(a, b, a->seq_, b->seq_);
-    });
+    SortByRun(all);
     for (std::size_t i = 0; i < all.size(); ++i) Deactivate(*all[i]);
     tearingDown_ = true;
     for (Behaviour* b : all)
         if (b->awoken_ && !b->destroyed_) {
             b->destroyed_ = true;
+            b->RefreshRunnable();
             b->OnDestroy();
         }
-    for (Behaviour* b : all) b->destroyed_ = true;
-    runList_.clear();
+    for (Behaviour* b : all) {
+        b->destroyed_ = true;
+        b->RefreshRunnable();
+    }
+    updaters_.clear();
+    lateUpdaters_.clear();
+    spares_.clear();
     routines_.clear();
     routineOwners_ = 0;
     startQueue_.clear();

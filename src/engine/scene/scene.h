@@ -9,6 +9,8 @@
 //   scene.Destroy(o);          // at the end of this frame
 //   scene.Destroy(o, 0.7f);    // at the end of the first frame 0.7 scaled seconds from now
 //   GameObject* hero = scene.Find("Level/Hero");
+//   GameObject* fx = scene.Spawn(*hitFx, position, rotation);   // a pooled instance
+//   scene.Destroy(fx);                                          // ...given back at the end of frame
 //
 // Game code that has no scene at hand uses Scene::Current() (the SceneManager's scene).
 #include <cstdint>
@@ -56,6 +58,19 @@ class Scene {
         return Instantiate(tmpl, position, rotation, parent)->GetComponent<T>();
     }
 
+    // Pooled instances, for what comes and goes all the time (hit effects, bullets): a new one as with
+    // Instantiate, or one that was given back, placed where the template puts it (and at the pose
+    // given) and active again. A destroyed instance is given back instead of freed: deactivated
+    // (OnDisable), detached to the root and kept. So Awake and Start run once per instance, OnEnable
+    // and OnDisable each time it comes and goes; templates for it restart in OnEnable (as effects
+    // that play on awake do). An instance that lost one of its objects is freed when destroyed.
+    GameObject* Spawn(const Template& tmpl);
+    GameObject* Spawn(const Template& tmpl, glm::vec3 position, glm::quat rotation);
+    // Makes instances of the template and gives them back at once, so that the first `count`
+    // spawns of a level make nothing.
+    void Prewarm(const Template& tmpl, int count);
+    std::size_t spareCount(const Template& tmpl) const;
+
     // Destroys the object and its children at the end of the frame in which `delay` scaled seconds
     // have passed (0: this frame). OnDisable and OnDestroy run then; the pointers die then, and
     // whoever keeps some outside the scene lets go before (object_pointers.h).
@@ -98,6 +113,10 @@ class Scene {
         GameObject* object;
         double due;  // scaled Time::time()
     };
+    struct Spares {
+        const Template* tmpl;
+        std::vector<GameObject*> objects;
+    };
 
     GameObject* NewObject(std::string name, int layer, Transform* parent);
     void Adopt(Behaviour& b, int order);
@@ -106,6 +125,14 @@ class Scene {
     void RefreshActive(GameObject& o, bool parentActive);
     void QueueStart(Behaviour& b);
     void DestroyNow(GameObject& o);
+    Spares& SparesOf(const Template& tmpl);
+    GameObject* Reuse(const Template& tmpl);
+    void GiveBack(GameObject& o);
+    void Forget(GameObject& o);
+    static void Unlist(std::vector<Behaviour*>& list, const Behaviour* b);
+    static void SortByRun(std::vector<Behaviour*>& list);
+    static void RunPhase(std::vector<Behaviour*>& list, bool Behaviour::*keeps, void (Behaviour::*call)(),
+                         bool& holes);
     void Free(GameObject& o);
     void ReparentRoot(GameObject& o, Transform* oldParent, Transform* newParent);
     void AddRoutine(Behaviour& owner, Behaviour::Routine step);
@@ -115,10 +142,17 @@ class Scene {
     const BehaviourRegistry* registry_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Behaviour*> runList_;  // started behaviours, sorted by (order, seq); null = gone
+    // Started behaviours with an Update (a LateUpdate) of their own, sorted by (order, seq); null = gone.
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> lateUpdaters_;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> startWork_;
     std::vector<Behaviour*> batch_;
+    // Scratch of Instantiate and DestroyNow, kept for their capacity.
+    std::vector<GameObject*> made_;
+    std::vector<Behaviour*> madeBehaviours_;
+    std::vector<GameObject*> subtree_;
+    std::vector<Spares> spares_;
     std::vector<RoutineSlot> routines_;
     int routineOwners_ = 0;  // live slots; the list is tidied when it reaches 0 holes
     std::vector<PendingDestroy> destroys_;

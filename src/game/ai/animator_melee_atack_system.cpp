@@ -27,7 +27,8 @@ void AnimatorMeleeAtackSystem::Hit(ecs::Entity attacker, const EyeArea& eye, con
     // The effect is optional scene data; without a hit point on the model it shows at the attacker.
     if (const engine::Template* fx = _sceneData ? _sceneData->characterHitParticlesPrefab : nullptr) {
         const engine::Transform* at = ch.view->pointThrowItem ? ch.view->pointThrowItem : ch.transform;
-        _sceneData->scene()->Instantiate(*fx, at->position(), glm::quat(1, 0, 0, 0));
+        // One per blow of a whole crowd: pooled, it gives itself back when its burst has played.
+        _sceneData->scene()->Spawn(*fx, at->position(), glm::quat(1, 0, 0, 0));
     }
     target.Get<DamageCmd>().amount += attack.damage;
     PlaySound(Sound::MeleeHit);  // a crowd's blows in one frame are merged by the mixer

@@ -20,7 +20,8 @@ void BulletInstantiateSystem::Run() {
             EcsExtension::Del1(_newFilter, i);
             continue;
         }
-        engine::GameObject* object = _sceneData->scene()->Instantiate(*look, cmd.startPosition, cmd.rotation);
+        // Pooled: shooters fire all fight long, and a spent bullet's object is given back (Remove).
+        engine::GameObject* object = _sceneData->scene()->Spawn(*look, cmd.startPosition, cmd.rotation);
 
         Bullet& bullet = _world->NewEntity().Get<Bullet>();
         bullet.speed = kSpeed;

@@ -16,11 +16,11 @@ engine::GameObject* Bounded(engine::Scene& scene, engine::GameObject* instance) 
 
 engine::GameObject* SpawnEffect(engine::Scene& scene, const engine::Template& effect, glm::vec3 position,
                                 glm::quat rotation) {
-    return Bounded(scene, scene.Instantiate(effect, position, rotation));
+    return Bounded(scene, scene.Spawn(effect, position, rotation));
 }
 
 engine::GameObject* SpawnEffect(engine::Scene& scene, const engine::Template& effect, glm::vec3 position) {
-    engine::GameObject* instance = scene.Instantiate(effect);
+    engine::GameObject* instance = scene.Spawn(effect);
     instance->transform()->SetPosition(position);
     return Bounded(scene, instance);
 }

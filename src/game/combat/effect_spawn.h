@@ -2,7 +2,8 @@
 // Effects the combat systems drop into the level (attack-fly impacts, splashes). Nothing tracks an
 // instance once it is made, so each one is given an end: its template should remove itself when it
 // has played, and whatever it does, the instance is destroyed kEffectLifetime seconds after it was
-// made. A looping or badly set template therefore cannot pile up objects over a level.
+// made. A looping or badly set template therefore cannot pile up objects over a level. Instances are
+// pooled (Scene::Spawn): "destroyed", they wait for the next effect of their template.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
