@@ -42,7 +42,7 @@ constexpr int kClones = 500;
 constexpr int kCloneColumns = 25;
 constexpr float kCloneSpacing = 1.2f;
 constexpr int kMeetFrames = 150;   // the armies close in and engage
-constexpr int kSettleFrames = 100;  // with health out of reach: lists and pools reach their size
+constexpr int kSettleFrames = 400;  // with health out of reach: lists and pools reach their size
 constexpr int kOutOfReach = 1 << 28;
 
 using bench::PassClock;

@@ -58,6 +58,9 @@ void ParticleSystem::Detach() {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    // Most effects of a crowd wait unplayed (a death burst per fighter): nothing to move or emit,
+    // and their object's world pose need not be worked out.
+    if (!played_ && !effect_.isAlive()) return;
     Transform* t = transform();
     effect_.Simulate(dt, t->position(), t->rotation());
     if (!played_ || effect_.isAlive()) return;

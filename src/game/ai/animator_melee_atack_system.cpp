@@ -9,6 +9,11 @@
 
 namespace client {
 
+void AnimatorMeleeAtackSystem::Init() {
+    if (const engine::Template* fx = _sceneData ? _sceneData->characterHitParticlesPrefab : nullptr)
+        _sceneData->scene()->Prewarm(*fx, kHitEffectsAhead);
+}
+
 void AnimatorMeleeAtackSystem::Run() {
     for (int i : _filter) {
         const EyeArea& eye = _filter.Get1(i);

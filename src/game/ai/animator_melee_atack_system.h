@@ -11,6 +11,10 @@ namespace client {
 
 class AnimatorMeleeAtackSystem : public ecs::System {
   public:
+    // Hit effects made at level load, so the first fights make none (a big battle grows the pool).
+    static constexpr int kHitEffectsAhead = 32;
+
+    void Init() override;
     void Run() override;
 
   private:

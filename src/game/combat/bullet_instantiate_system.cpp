@@ -7,6 +7,11 @@
 
 namespace client {
 
+void BulletInstantiateSystem::Init() {
+    if (const engine::Template* look = _sceneData ? _sceneData->bulletPrefab : nullptr)
+        _sceneData->scene()->Prewarm(*look, kBulletsAhead);
+}
+
 void BulletInstantiateSystem::Run() {
     for (int i : _newFilter) {
         const BulletNewCmd cmd = _newFilter.Get1(i);

@@ -10,7 +10,10 @@ namespace client {
 class BulletInstantiateSystem : public ecs::System {
   public:
     static constexpr float kSpeed = 13;  // metres per second, the same for every bullet
+    // Default bullets made at level load, so the first volleys make none.
+    static constexpr int kBulletsAhead = 16;
 
+    void Init() override;
     void Run() override;
 
   private:

@@ -2,6 +2,7 @@
 // teardown, and the execution order between types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,38 @@ TEST_F(Lifecycle, RoutinesStepEachFrameUntilDoneOrDeactivated) {
     s.Destroy(p->gameObject());
     s.EndOfFrame();
     s.RunRoutines();  // nothing left to step, nothing dangling
+}
+
+}  // namespace
+
+namespace {
+
+class LateOnly : public engine::Behaviour {
+  public:
+    int lates = 0;
+
+  protected:
+    void LateUpdate() override { ++lates; }
+};
+
+TEST_F(Lifecycle, ATypeWithOnlyALateUpdateKeepsItThroughDeactivationAndBack) {
+    Scene s;
+    GameObject* o = s.CreateObject("o");
+    auto* late = o->AddComponent<LateOnly>();
+    o->AddComponent<A>();
+    Frame(s);
+    Frame(s);
+    o->SetActive(false);
+    Frame(s);
+    o->SetActive(true);
+    Frame(s);
+    EXPECT_EQ(late->lates, 3);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "R1.Update"), 3);
+    EXPECT_TRUE(late->isActiveAndEnabled());
+    late->SetEnabled(false);
+    EXPECT_FALSE(late->isActiveAndEnabled());
+    Frame(s);
+    EXPECT_EQ(late->lates, 3);
 }
 
 }  // namespace

@@ -111,7 +111,9 @@ class MovesWorld : public testing::CombatWorld {
     // Objects at the scene root with that name (instances of a template carry its name).
     int Objects(const std::string& name) const {
         int n = 0;
-        for (const engine::GameObject* o : scene.roots()) n += o->name() == name && !o->destroyRequested();
+        // In play: pooled instances that were given back wait inactive for the next spawn.
+        for (const engine::GameObject* o : scene.roots())
+            n += o->name() == name && o->activeSelf() && !o->destroyRequested();
         return n;
     }
 
