@@ -1,7 +1,9 @@
 // A 1,000-fighter battle: content/scenes/stress.json (scripts/stress-scene writes it), 500 clones
-// gathered around the hero against 500 enemies of every kind, on a field with props. Measured mid-
-// fight: one pass of the level schedule alone, and one whole headless 0.02 s frame of engine and game
-// with its phases as counters, each with the heap allocations of a steady-state pass.
+// gathered around the hero against 500 enemies of every kind, on a field with props; and a normal
+// level's fight on the same field, content/scenes/skirmish.json: 50 clones against 25 enemies. The
+// argument is the number of fighters. Measured mid-fight: one pass of the level schedule alone, and
+// one whole headless 0.02 s frame of engine and game with its phases as counters, each with the heap
+// allocations of a steady-state pass.
 //
 // The fight is held in its middle: once the two armies have met, every fighter's health is put out
 // of reach, so the same battle goes on for as long as the benchmark measures (nobody falls, the
@@ -9,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,7 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr float kDt = 0.02f;
-constexpr int kClones = 500;
 constexpr int kCloneColumns = 25;
 constexpr float kCloneSpacing = 1.2f;
 constexpr int kMeetFrames = 150;   // the armies close in and engage
@@ -80,23 +82,30 @@ class HeadlessEngine {
     std::unique_ptr<engine::EngineHost> host_;
 };
 
+// A battle field by its number of fighters: the scene, and the clones gathered behind the hero.
+struct Field {
+    const char* scene;
+    int clones;
+};
+Field FieldOf(std::int64_t fighters) { return fighters >= 1000 ? Field{"stress", 500} : Field{"skirmish", 50}; }
+
 class Battle {
   public:
-    Battle() {
+    explicit Battle(Field field) : field_(field) {
         engine::Log::SetMinLevel(engine::LogLevel::Warning);
         engine::Random::Seed(7);
         engine::Time::Reset();
         client::Service<client::GameSaves>::Set(std::make_unique<client::GameSaves>());
         client::Service<client::GameSaves>::Get()->levelState.emplace();
         if (!engine_.Start(error_)) return;
-        if (!engine_.scenes().LoadNow("stress")) {
-            error_ = "the stress scene did not load";
+        if (!engine_.scenes().LoadNow(field_.scene)) {
+            Fail("did not load");
             return;
         }
         engine_.loop().RunFrame(kDt);  // scene start: the world, the hero and the enemies
         startup_ = engine::Scene::Current()->FindObjectOfType<client::EcsStartup>();
         if (!startup_ || !startup_->world()) {
-            error_ = "the stress scene has no running EcsStartup";
+            Fail("has no running EcsStartup");
             return;
         }
         GatherArmy();
@@ -140,11 +149,17 @@ class Battle {
     void GatherArmy() {
         auto* sceneData = engine::Scene::Current()->FindObjectOfType<client::SceneData>();
         const glm::vec3 hero = sceneData->playerView->transform()->position();
-        for (int i = 0; i < kClones; ++i) {
+        for (int i = 0; i < field_.clones; ++i) {
             const float x = (static_cast<float>(i % kCloneColumns) - (kCloneColumns - 1) / 2.0f) * kCloneSpacing;
             const float z = 13.0f - static_cast<float>(i / kCloneColumns) * kCloneSpacing;
             startup_->world()->NewEntity().Get<client::BotClone_Spawn_Cmd>().position = hero + glm::vec3(x, 0, z);
         }
+    }
+    void Fail(const char* what) {
+        error_ = "the scene ";
+        error_ += field_.scene;
+        error_ += ' ';
+        error_ += what;
     }
     void HoldTheFight() {
         auto& fighters = startup_->world()->GetFilter<ecs::Inc<client::Character>>();
@@ -154,6 +169,7 @@ class Battle {
         }
     }
 
+    Field field_;
     HeadlessEngine engine_;
     client::EcsStartup* startup_ = nullptr;
     PassClock clock_;
@@ -172,7 +188,7 @@ void Report(benchmark::State& state, Battle& battle, std::uint64_t allocsBefore)
 }
 
 void BM_StressGameSystems(benchmark::State& state) {
-    Battle battle;
+    Battle battle(FieldOf(state.range(0)));
     if (!battle.ok()) return state.SkipWithError(battle.error().c_str());
     for (int i = 0; i < 30; ++i) battle.Pass();
     const auto before = bench::AllocationCount();
@@ -180,9 +196,10 @@ void BM_StressGameSystems(benchmark::State& state) {
     Report(state, battle, before);
 }
 BENCHMARK(BM_StressGameSystems)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StressGameSystems)->Arg(75)->Unit(benchmark::kMicrosecond);
 
 void BM_StressWholeFrame(benchmark::State& state) {
-    Battle battle;
+    Battle battle(FieldOf(state.range(0)));
     if (!battle.ok()) return state.SkipWithError(battle.error().c_str());
     engine::FrameStats& phases = battle.StartPhaseStats();
     const auto before = bench::AllocationCount();
@@ -203,6 +220,7 @@ void BM_StressWholeFrame(benchmark::State& state) {
     state.counters["rest ms"] = frame - physics - navigation - animation - game;
 }
 BENCHMARK(BM_StressWholeFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StressWholeFrame)->Arg(75)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
