@@ -10,6 +10,14 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t lifetimes = 0;
+}  // namespace
+
+RectTransform::RectTransform() {
+    ++lifetimes;
+}
+
 // A copy belongs to another object: its parts are found anew.
 RectTransform::RectTransform(const RectTransform& other)
     : Behaviour(other),
@@ -18,7 +26,17 @@ RectTransform::RectTransform(const RectTransform& other)
       pivot(other.pivot),
       anchoredPosition(other.anchoredPosition),
       sizeDelta(other.sizeDelta),
-      raycastTarget(other.raycastTarget) {}
+      raycastTarget(other.raycastTarget) {
+    ++lifetimes;
+}
+
+RectTransform::~RectTransform() {
+    ++lifetimes;
+}
+
+std::uint64_t RectTransform::Lifetimes() {
+    return lifetimes;
+}
 
 Widget& RectTransform::SyncWidget(Widget* parent) {
     Widget& w = widget_;

@@ -8,6 +8,8 @@
 //
 // Anchors are fractions of the parent rectangle, (0, 0) bottom-left; positions and sizes are reference
 // pixels of the canvas (see ui_rect.h).
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/scene/behaviour.h"
@@ -24,8 +26,13 @@ class RectTransform : public Behaviour {
     glm::vec2 sizeDelta{100.0f};
     bool raycastTarget = false;  // an Image that blocks presses (buttons and joysticks always do)
 
-    RectTransform() = default;
+    RectTransform();
     RectTransform(const RectTransform& other);
+    ~RectTransform() override;
+
+    // Goes up each time a RectTransform is made or destroyed: which objects carry one, as a canvas
+    // found it earlier, still holds while this stays the same.
+    static std::uint64_t Lifetimes();
 
     // The widget as the canvas reads it, brought up to date with the fields and the object's parts.
     Widget& SyncWidget(Widget* parent);

@@ -52,7 +52,26 @@ void ScreenCanvas::OnDisable() {
 
 void ScreenCanvas::Gather() {
     canvas_.Clear();
+    if (metLifetimes_ != RectTransform::Lifetimes()) {
+        met_.clear();
+        metLifetimes_ = RectTransform::Lifetimes();
+    }
+    meeting_ = 0;
     GatherBelow(*transform(), nullptr, false);
+    met_.resize(meeting_);
+}
+
+// An object met at the same place as last time is the same object (a transform lives inside its
+// object), and while no RectTransform came or went it carries the same one, or none.
+RectTransform* ScreenCanvas::RectOf(const Transform& t) {
+    const std::size_t at = meeting_++;
+    if (at < met_.size() && met_[at].at == &t) return met_[at].rect;
+    RectTransform* rect = t.gameObject()->GetComponent<RectTransform>();
+    if (at < met_.size())
+        met_[at] = {&t, rect};
+    else
+        met_.push_back({&t, rect});
+    return rect;
 }
 
 void ScreenCanvas::GatherBelow(const Transform& t, Widget* parent, bool hiddenAbove) {
@@ -62,7 +81,7 @@ void ScreenCanvas::GatherBelow(const Transform& t, Widget* parent, bool hiddenAb
         Widget* here = parent;
         // Hidden widgets are gathered too (the canvas hides them), so a script asking for a click on
         // one learns it is hidden rather than missing.
-        if (auto* rt = go->GetComponent<RectTransform>()) {
+        if (RectTransform* rt = RectOf(*child)) {
             here = &rt->SyncWidget(parent);
             here->active = go->activeSelf() && rt->enabled() && !hiddenAbove;
             canvas_.Add(here);
@@ -74,7 +93,13 @@ void ScreenCanvas::GatherBelow(const Transform& t, Widget* parent, bool hiddenAb
 
 void ScreenCanvas::Prepare(glm::vec2 screen) {
     canvas_.scaler = {referenceResolution, matchWidthOrHeight};
-    canvas_.SetSink(GetComponent<UiActionSink>());  // the UiEmitter, when there is one
+    // The UiEmitter, when there is one. Behaviours only ever join a living object, so the count
+    // tells whether one may have come.
+    if (const std::size_t n = gameObject()->behaviours().size(); n != sinkBehaviours_) {
+        sink_ = GetComponent<UiActionSink>();
+        sinkBehaviours_ = n;
+    }
+    canvas_.SetSink(sink_);
     Gather();
     canvas_.Layout(screen);
     // Scene widgets get their joystick part from a Joystick behaviour (RectTransform binds it).

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 class ScreenCanvas : public Behaviour {
   public:
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
@@ -46,8 +48,20 @@ class ScreenCanvas : public Behaviour {
   private:
     void Gather();
     void GatherBelow(const Transform& t, Widget* parent, bool hiddenAbove);
+    RectTransform* RectOf(const Transform& t);
 
     Canvas canvas_;
+    // The objects below as the last gathering met them, in its order, each with its RectTransform
+    // (or null): the tree rarely changes, and finding the component costs a cast per behaviour.
+    struct Met {
+        const Transform* at;
+        RectTransform* rect;
+    };
+    std::vector<Met> met_;
+    std::size_t meeting_ = 0;         // the next entry of met_ this gathering checks
+    std::uint64_t metLifetimes_ = 0;  // RectTransform::Lifetimes() when met_ was last valid
+    std::size_t sinkBehaviours_ = 0;  // how many behaviours the object had when sink_ was found
+    UiActionSink* sink_ = nullptr;
 };
 
 }  // namespace engine

@@ -189,6 +189,33 @@ TEST_F(SceneHud, ABatchLaysOutOnceUntilACanvasComesOrGoes) {
     EXPECT_EQ(UiModule::Clickable("win.next"), ClickResult::Clicked);
 }
 
+// Each layout keeps what the one before found in the tree; what changed since must still be seen.
+TEST_F(SceneHud, ALayoutSeesObjectsAndPartsThatCameSinceTheLastOne) {
+    GameObject* badge = scene.CreateObject("badge", 0, hud->transform());
+    EXPECT_EQ(UiModule::Clickable("badge"), ClickResult::NotFound);
+    Rect(badge, {0, 0}, {1, 1})->gameObject()->AddComponent<Button>();
+    EXPECT_EQ(UiModule::Clickable("badge"), ClickResult::Clicked) << "a RectTransform came to a known object";
+
+    scene.Destroy(badge);
+    scene.EndOfFrame();
+    EXPECT_EQ(UiModule::Clickable("badge"), ClickResult::NotFound);
+    GameObject* plain = scene.CreateObject("plain", 0, hud->transform());  // may take the freed place
+    EXPECT_EQ(UiModule::Clickable("plain"), ClickResult::NotFound);
+    GameObject* medal = scene.CreateObject("medal", 0, plain->transform());
+    Rect(medal, {0, 0}, {1, 1})->gameObject()->AddComponent<Button>();
+    EXPECT_EQ(UiModule::Clickable("medal"), ClickResult::Clicked);
+
+    GameObject* popup = scene.CreateObject("Popup");
+    popup->AddComponent<ScreenCanvas>()->sortOrder = 5;
+    Rect(scene.CreateObject("popup.ok", 0, popup->transform()), {0, 0}, {1, 1})
+        ->gameObject()
+        ->AddComponent<Button>();
+    EXPECT_EQ(UiModule::Click("popup.ok"), ClickResult::Clicked);  // no one hears it yet
+    auto* popupSink = popup->AddComponent<SinkRecorder>();
+    EXPECT_EQ(UiModule::Click("popup.ok"), ClickResult::Clicked);
+    EXPECT_EQ(popupSink->log, (std::vector<std::string>{"click:popup.ok"})) << "a sink that came later hears";
+}
+
 TEST(HealthBar, FacesTheMainCameraAfterTheBrainPlacedItAndDrawsItsImagesFill) {
     Scene scene{"bars"};
     GameObject* cam = scene.CreateObject("Main Camera");
