@@ -72,7 +72,8 @@ void Autoplay::Attach(engine::FrameLoop& loop, const engine::SceneManager& scene
 
 void Autoplay::PlayFrame() {
     oneLayout_.emplace();  // the questions and the hands change no widget
-    client::PilotSituation s = client::ReadPilotSituation(scenes_->scene());
+    client::PilotSituation& s = situation_;
+    client::ReadPilotSituation(scenes_->scene(), s);
     if (s.levelScenes > 0) levelScenes_ = s.levelScenes;
     s.superBlowReady = Shows("super_blow");
     s.nextShown = Shows("win.next");

@@ -16,6 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_module.h"
 #include "game/tools/pilot.h"
+#include "game/tools/pilot_situation.h"
 #include "game/tools/run_report.h"
 
 namespace app {
@@ -56,6 +57,7 @@ class Autoplay {
     const engine::SceneManager* scenes_ = nullptr;
     const client::RunLevels* levels_ = nullptr;
     client::Pilot pilot_;
+    client::PilotSituation situation_;  // read anew each frame into the same lists
     // Open from the pilot's turn until the UI has read the frame's input.
     std::optional<engine::UiModule::Batch> oneLayout_;
     int levelScenes_ = 0;

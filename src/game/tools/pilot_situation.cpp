@@ -40,8 +40,10 @@ void ReadWays(const engine::Transform* hero, PilotSituation& s) {
     const engine::NavModule* nav = engine::NavModule::Current();
     const engine::NavMesh* mesh = nav ? nav->builtMesh() : nullptr;
     if (!mesh || !hero) return;
-    const glm::vec3 from = hero->position();
-    s.wayTo = [mesh, from](glm::vec2 to) -> std::optional<glm::vec2> {
+    // Two pointers fit in std::function's own room (a captured position would go to the heap every
+    // frame); nothing moves the hero between this read and the pilot's questions.
+    s.wayTo = [mesh, hero](glm::vec2 to) -> std::optional<glm::vec2> {
+        const glm::vec3 from = hero->position();
         for (const glm::vec3& corner : mesh->Path(from, {to.x, from.y, to.y}, kMeshReach)) {
             const glm::vec2 step{corner.x - from.x, corner.z - from.z};
             if (const float l = glm::length(step); l > kReached) return step / l;
@@ -77,12 +79,29 @@ void ReadStick(const SceneData* data, PilotSituation& s) {
     s.stickUp = {up.x, up.z};
 }
 
+// A situation as a fresh one, whose lists keep the room they had.
+void Restart(PilotSituation& s) {
+    std::vector<glm::vec2> clones = std::move(s.clones);
+    std::vector<PilotEnemy> enemies = std::move(s.enemies);
+    clones.clear();
+    enemies.clear();
+    s = PilotSituation{};
+    s.clones = std::move(clones);
+    s.enemies = std::move(enemies);
+}
+
 }  // namespace
 
 PilotSituation ReadPilotSituation(const engine::Scene* scene) {
     PilotSituation s;
+    ReadPilotSituation(scene, s);
+    return s;
+}
+
+void ReadPilotSituation(const engine::Scene* scene, PilotSituation& s) {
+    Restart(s);
     const EcsStartup* level = EcsStartup::RunningIn(scene);
-    if (!level || !level->world()) return s;
+    if (!level || !level->world()) return;
     ecs::World& world = *level->world();
     if (level->config && level->config->levelConfig) s.levelScenes = level->config->levelConfig->maxLevel;
     ReadHero(world, s);
@@ -108,7 +127,6 @@ PilotSituation ReadPilotSituation(const engine::Scene* scene) {
     s.finishOffered = !world.GetFilter<ecs::Inc<PlayerNeedAttackFlyCmd>>().IsEmpty();
     const bool heroAlive = !world.GetFilter<ecs::Inc<Player>, ecs::Exc<DieFlag>>().IsEmpty();
     s.levelInPlay = heroAlive && !world.GetFilter<ecs::Inc<GameState>>().IsEmpty();
-    return s;
 }
 
 }  // namespace client

@@ -54,5 +54,8 @@ struct PilotSituation {
 
 // The level running in `scene` (no level: levelInPlay false and nothing listed).
 PilotSituation ReadPilotSituation(const engine::Scene* scene);
+// The same into `s`, which keeps the room its lists had: a pilot reading every frame allocates
+// nothing once they have grown.
+void ReadPilotSituation(const engine::Scene* scene, PilotSituation& s);
 
 }  // namespace client
