@@ -10,6 +10,7 @@
 #include "engine/scene/behaviour_registry.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
+#include "support/temp_folder.h"
 
 namespace {
 using engine::ParticleEffect;
@@ -73,7 +74,8 @@ TEST(ParticleSystem, DetachedEffectKeepsItsWorldPoseAndPlaysOnWhileItsCharacterH
 
 TEST(ParticleSystem, TemplateEffectPlaysWhenMadeAndRemovesItselfWhenDone) {
     namespace fs = std::filesystem;
-    fs::path root = fs::path(::testing::TempDir()) / "particles_content";
+    testing_support::TempFolder folder;  // this run's own, as other test runs may share the machine
+    fs::path root = folder.path();
     fs::create_directories(root / "templates");
     std::ofstream(root / "project.json") << R"({"layers": {"0": "Default"}})";
     std::ofstream(root / "templates" / "hit.json") << R"({"name": "Hit", "behaviours": [

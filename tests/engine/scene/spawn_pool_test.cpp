@@ -13,6 +13,7 @@
 #include "engine/scene/behaviour_registry.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
+#include "support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -37,7 +38,7 @@ class SpawnPool : public ::testing::Test {
         engine::Time::Reset();
         engine::FxModule::Register(registry_);
         registry_.Add<Counted>("Counted");
-        fs::path root = fs::path(::testing::TempDir()) / "spawn_pool_content";
+        fs::path root = folder_.path();
         fs::create_directories(root / "templates");
         std::ofstream(root / "project.json") << R"({"layers": {"0": "Default"}})";
         std::ofstream(root / "templates" / "hit.json") << R"({"name": "Hit", "behaviours": [
@@ -67,6 +68,7 @@ class SpawnPool : public ::testing::Test {
     }
 
     engine::BehaviourRegistry registry_;
+    testing_support::TempFolder folder_;  // this run's own, as other test runs may share the machine
     std::unique_ptr<engine::Content> content_;
     const engine::Template* hit_ = nullptr;
     const engine::Template* shot_ = nullptr;
