@@ -26,9 +26,9 @@ constexpr float kParkSpeed = 0.05f;
 // A walker this close to a parked agent's edge wakes it, so that it is shoved aside and steps out
 // of the way as a standing agent of the crowd does.
 constexpr float kWakeMargin = 0.25f;
-// A woken or moved agent stays out of the park this long, so that a shove is a push and not a
-// twitch every other frame.
-constexpr float kWakeHold = 0.5f;
+// A woken or moved agent stays out of the park a few frames, long enough for the crowd to give it
+// the speed of a shove; past that it stays awake only while it moves or is still being touched.
+constexpr float kWakeHold = 0.06f;
 
 glm::vec3 V(const float* p) {
     return {p[0], p[1], p[2]};

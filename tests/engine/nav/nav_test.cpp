@@ -148,6 +148,25 @@ TEST_F(NavTest, ParkedAgentWakesWhenMovedOrGivenADestination) {
     EXPECT_LT(glm::distance(crowd.Position(a), glm::vec3(6, 0, 6)), 0.2f);
 }
 
+TEST_F(NavTest, RunnerMovedEveryFrameNeverParksAndParksSoonOnceItStops) {
+    NavCrowd crowd(*mesh);
+    NavAgentId a = crowd.Add({-6, 0, 6}, kId, {});
+    for (int i = 0; i < 10; ++i) crowd.Update(kDt);
+    ASSERT_TRUE(crowd.IsParked(a));
+    // a hero running on root motion: no destination, stepped between updates
+    for (int i = 0; i < 60; ++i) {
+        crowd.Move(a, {0.1f, 0, 0});
+        crowd.Update(kDt);
+        ASSERT_FALSE(crowd.IsParked(a)) << "parked mid-run at frame " << i;
+    }
+    int frames = 0;
+    while (!crowd.IsParked(a) && frames < 60) {
+        crowd.Update(kDt);
+        ++frames;
+    }
+    EXPECT_LE(frames, 5) << "the crowd keeps steering a runner that has stopped";
+}
+
 TEST_F(NavTest, MoveSlidesAlongTheMeshAndNeverLeavesIt) {
     NavCrowd crowd(*mesh);
     NavAgentId a = crowd.Add({-6, 0, 0.5f}, kId, {});
