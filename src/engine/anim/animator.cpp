@@ -7,6 +7,7 @@
 #include "engine/anim/named_operations.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/pose_feed.h"
 
 namespace engine {
 namespace {
@@ -46,6 +47,7 @@ Animator::Animator(const Animator& other)
     : Behaviour(other), controller(other.controller), applyRootMotion(other.applyRootMotion) {}
 
 Animator::~Animator() {
+    if (parts_) parts_->Release();  // the parts keep the last pose
     if (listIndex_ >= 0) {
         ActiveList()[listIndex_] = nullptr;
         g_listHasHoles = true;
@@ -81,12 +83,12 @@ bool Animator::Load() {
     if (!c) return false;  // the library has logged why
     runtime_ = std::make_unique<AnimatorRuntime>(c);
     runtime_->SetEventListener(this);
-    parts_.assign(c->parts.size(), Part{});
+    parts_ = PoseFeed::Create(c->parts.size());
     if (Transform* root = transform()) {
         for (std::size_t i = 0; i < c->parts.size(); ++i) {
             Transform* t = FindDescendant(*root, c->parts[i]);
             if (!t) continue;  // a figure without that part simply does not show its motion
-            parts_[i] = {t, t->localPosition(), t->localRotation()};
+            parts_->Bind(i, t, t->localPosition(), t->localRotation());
         }
     }
     return true;
@@ -146,13 +148,11 @@ void Animator::Advance(float dt) {
     if (!Bind() || !isActiveAndEnabled()) return;
     Transform* t = transform();
     runtime_->Advance(dt, t->position(), t->rotation());
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-        const Part& p = parts_[i];
-        if (!p.transform) continue;
-        const PartPose& pose = runtime_->partPose(static_cast<int>(i));
-        p.transform->SetLocalPosition(p.restPosition + pose.offset);
-        p.transform->SetLocalRotation(p.restRotation * pose.rotation);
+    for (int i = 0; i < runtime_->partCount(); ++i) {
+        const PartPose& pose = runtime_->partPose(i);
+        parts_->SetPose(static_cast<std::size_t>(i), pose.offset, pose.rotation);
     }
+    parts_->Publish();
     if (RootMotionReceiver* r = FindReceiver()) {
         r->OnAnimatorMove(*this);
     } else if (applyRootMotion) {
@@ -175,12 +175,11 @@ void Animator::OnAnimationEvent(AnimName function) {
 void Animator::PrefetchObjects() const {
     if (gameObject()) Prefetch(gameObject());
     if (runtime_) Prefetch(runtime_.get());
-    if (!parts_.empty()) __builtin_prefetch(parts_.data());
+    if (parts_) Prefetch(parts_);
 }
 
 void Animator::PrefetchParts() const {
-    for (const Part& p : parts_)
-        if (p.transform) Prefetch(p.transform);
+    if (parts_) parts_->Prefetch();
     if (runtime_) runtime_->PrefetchPose();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The animator of a character: plays a controller from content/animators on the object's figure. Each
 // frame (the frame loop's Animators phase, AnimModule) it plays on, sets the local pose of the child
-// parts named in the controller's clips ("body", "arm_l", ...; found among the descendants by name),
+// parts named in the controller's clips ("body", "arm_l", ...; found among the descendants by name;
+// a part takes its pose when it is next read, see engine/scene/pose_feed.h),
 // calls the operations that the clips' events name on the behaviours of its own object, and hands the
 // frame's root motion to a RootMotionReceiver on the object, or, when there is none, applies it to the
 // object's transform (if applyRootMotion).
@@ -26,6 +27,7 @@
 namespace engine {
 
 class Animator;
+class PoseFeed;
 
 // Takes over an animator's root motion (read animator.deltaPosition() in OnAnimatorMove).
 class RootMotionReceiver {
@@ -81,12 +83,6 @@ class Animator : public Behaviour, private AnimationEventListener {
     void OnDisable() override;
 
   private:
-    struct Part {
-        Transform* transform = nullptr;
-        glm::vec3 restPosition{0};
-        glm::quat restRotation{1, 0, 0, 0};
-    };
-
     // Loads the controller on first use; every later call is a pointer test.
     bool Bind() { return runtime_ != nullptr || Load(); }
     bool Load();
@@ -97,7 +93,7 @@ class Animator : public Behaviour, private AnimationEventListener {
     void PrefetchParts() const;
 
     std::unique_ptr<AnimatorRuntime> runtime_;
-    std::vector<Part> parts_;
+    PoseFeed* parts_ = nullptr;  // the parts' poses, taken by each part when it is read
     std::vector<int> unheardEvents_;  // event names already reported as reaching nobody
     RootMotionReceiver* receiver_ = nullptr;
     const Behaviour* receiverBehaviour_ = nullptr;  // receiver_ as the behaviour it is

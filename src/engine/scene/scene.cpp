@@ -61,7 +61,7 @@ GameObject* Scene::NewObject(std::string name, int layer, Transform* parent) {
     objects_.push_back(std::move(owned));
     if (parent) {
         o->transform_.parent_ = parent;
-        parent->children_.push_back(&o->transform_);
+        parent->AdoptChild(o->transform_);
         o->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
         o->transform_.dirty_ = true;
     } else {

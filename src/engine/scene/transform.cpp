@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/pose_feed.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -67,6 +68,34 @@ glm::vec3 QuatToEuler(glm::quat q) {
     return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
 }
 
+Transform::~Transform() {
+    if (!feed_) return;
+    PoseFeed::Entry& e = feed_->entries_[feedIndex_];
+    e.part = nullptr;
+    e.linked = false;
+    feed_->Release();
+}
+
+void Transform::TakeFeedPose() const {
+    if (feedStamp_ == feed_->stamp_) return;
+    feedStamp_ = feed_->stamp_;
+    const PoseFeed::Entry& e = feed_->entries_[feedIndex_];
+    // The pose was due before this read; a transform is never a const object, only read through one.
+    auto& self = const_cast<Transform&>(*this);
+    self.localPosition_ = PoseFeed::LocalPosition(e);
+    self.localRotation_ = glm::normalize(PoseFeed::LocalRotation(e));
+    self.MarkDirty();
+}
+
+void Transform::AdoptChild(Transform& child) {
+    if (feed_) {
+        // A child's world pose is read through the child: from now on the feed writes this one at once.
+        TakeFeedPose();
+        feed_->MakeEager(feed_->entries_[feedIndex_]);
+    }
+    children_.push_back(&child);
+}
+
 void Transform::MarkDirty() {
     if (dirty_) return;  // its descendants are dirty already
     dirty_ = true;
@@ -75,6 +104,7 @@ void Transform::MarkDirty() {
 }
 
 void Transform::Refresh() const {
+    TakeFeed();
     if (!dirty_) return;
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);
@@ -89,18 +119,22 @@ void Transform::Refresh() const {
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
+    TakeFeed();
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(glm::quat r) {
+    TakeFeed();
     localRotation_ = glm::normalize(r);
     MarkDirty();
 }
 void Transform::SetLocalScale(glm::vec3 s) {
+    TakeFeed();
     localScale_ = s;
     MarkDirty();
 }
 void Transform::SetLocalPose(glm::vec3 p, glm::quat r, glm::vec3 s) {
+    TakeFeed();
     localPosition_ = p;
     localRotation_ = glm::normalize(r);
     localScale_ = s;
@@ -129,11 +163,13 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(glm::vec3 p) {
+    TakeFeed();
     localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p;
     MarkDirty();
 }
 
 void Transform::SetRotation(glm::quat r) {
+    TakeFeed();
     r = glm::normalize(r);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : r;
     MarkDirty();
@@ -209,7 +245,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Transform* old = parent_;
     Unlink();
     parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    if (parent) parent->AdoptChild(*this);
     if (worldPositionStays) {
         if (parent) {
             localPosition_ = glm::vec3(parent->worldToLocalMatrix() * world[3]);

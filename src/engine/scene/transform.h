@@ -8,6 +8,7 @@
 //   t->SetRotation(LookRotation(target - t->position()));
 //   child->SetParent(t);            // keeps the child's world pose
 //   child->SetParent(nullptr);      // detaches it to the scene root, world pose kept
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,7 @@
 namespace engine {
 
 class GameObject;
+class PoseFeed;
 
 // The rotation whose forward (+Z) points along `forward` and whose up is as close to `up` as it can be.
 // A zero forward gives the identity; a forward parallel to `up` picks another up.
@@ -34,11 +36,18 @@ class Transform {
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
     GameObject* gameObject() const { return owner_; }
 
-    glm::vec3 localPosition() const { return localPosition_; }
-    glm::quat localRotation() const { return localRotation_; }
+    glm::vec3 localPosition() const {
+        TakeFeed();
+        return localPosition_;
+    }
+    glm::quat localRotation() const {
+        TakeFeed();
+        return localRotation_;
+    }
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalPosition(glm::vec3 p);
     void SetLocalRotation(glm::quat r);
@@ -93,6 +102,15 @@ class Transform {
 
   private:
     friend class Scene;
+    friend class PoseFeed;
+    // A part posed through a feed (pose_feed.h) takes the pose published since it last took one. Every
+    // read of the pose and every write calls it first, so that a pending pose is seen by the read and
+    // never lands on a newer write.
+    void TakeFeed() const {
+        if (feed_) TakeFeedPose();
+    }
+    void TakeFeedPose() const;
+    void AdoptChild(Transform& child);
     void MarkDirty();
     void Refresh() const;
     void Unlink();
@@ -100,6 +118,9 @@ class Transform {
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    PoseFeed* feed_ = nullptr;
+    std::uint32_t feedIndex_ = 0;
+    mutable std::uint32_t feedStamp_ = 0;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};

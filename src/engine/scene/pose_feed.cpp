@@ -1,0 +1,61 @@
+#include "engine/scene/pose_feed.h"
+
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+PoseFeed* PoseFeed::Create(std::size_t partCount) {
+    return new PoseFeed(partCount);
+}
+
+void PoseFeed::Release() {
+    if (--refs_ == 0) delete this;
+}
+
+void PoseFeed::Bind(std::size_t index, Transform* part, glm::vec3 restPosition, glm::quat restRotation) {
+    Entry& e = entries_[index];
+    e.part = part;
+    e.restPosition = restPosition;
+    e.restRotation = restRotation;
+    if (!part) return;
+    if (PoseFeed* other = part->feed_) {
+        // Posed by two feeds: each writes it when it publishes, so the later one wins, as it would
+        // without feeds. The part keeps its link to the first one only.
+        other->MakeEager(other->entries_[part->feedIndex_]);
+        MakeEager(e);
+        return;
+    }
+    part->feed_ = this;
+    part->feedIndex_ = static_cast<std::uint32_t>(index);
+    part->feedStamp_ = stamp_;
+    e.linked = true;
+    Retain();
+    if (part->childCount() > 0) MakeEager(e);
+}
+
+void PoseFeed::MakeEager(Entry& e) {
+    if (e.eager) return;
+    e.eager = true;
+    ++eagerCount_;
+}
+
+void PoseFeed::Publish() {
+    ++stamp_;
+    if (eagerCount_ == 0) return;
+    for (const Entry& e : entries_) {
+        if (!e.eager || !e.part) continue;
+        if (e.linked) {
+            e.part->TakeFeedPose();
+        } else {
+            e.part->SetLocalPosition(LocalPosition(e));
+            e.part->SetLocalRotation(LocalRotation(e));
+        }
+    }
+}
+
+void PoseFeed::Prefetch() const {
+    const char* at = reinterpret_cast<const char*>(entries_.data());
+    for (std::size_t b = 0; b < entries_.size() * sizeof(Entry); b += 64) __builtin_prefetch(at + b, 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// Local poses handed to a figure's parts by their animator, written into the parts' transforms when
+// something reads them rather than when they are made. A crowd's animators pose thousands of parts a
+// frame, and in a headless run nothing ever looks at most of them: a pose left in the feed costs no
+// touch of the part.
+//
+//   PoseFeed* feed = PoseFeed::Create(partCount);       // the maker holds one reference
+//   feed->Bind(i, part, part->localPosition(), part->localRotation());
+//   ...each frame:
+//   feed->SetPose(i, offset, rotation);                 // local pose = rest + offset, rest * rotation
+//   feed->Publish();                                    // from now on a read of the part sees it
+//   ...
+//   feed->Release();
+//
+// What a reader of the part sees is what an eager write at Publish would have left there:
+// - any read of the transform (local or world pose, poseVersion) first takes a pose published since
+//   it last took one, and so does any write, so that a pending pose never lands on a newer write;
+// - a part with children is written at Publish, since a child's world pose is read through the child;
+//   a part that gains a child later is written at Publish from then on;
+// - a transform that two feeds pose is written at Publish by each, so the later publisher wins;
+// - the last published pose stays readable after the maker is gone; a part that is destroyed leaves
+//   its place in the feed empty.
+#include <cstdint>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Transform;
+
+class PoseFeed {
+  public:
+    static PoseFeed* Create(std::size_t partCount);
+    PoseFeed(const PoseFeed&) = delete;
+    PoseFeed& operator=(const PoseFeed&) = delete;
+
+    void Retain() { ++refs_; }
+    void Release();
+
+    // Part number `index` is `part`, at rest in the given local pose.
+    void Bind(std::size_t index, Transform* part, glm::vec3 restPosition, glm::quat restRotation);
+    void SetPose(std::size_t index, glm::vec3 offset, glm::quat rotation) {
+        entries_[index].offset = offset;
+        entries_[index].rotation = rotation;
+    }
+    void Publish();
+
+    std::uint32_t stamp() const { return stamp_; }
+    // A cache hint for a walk over many feeds.
+    void Prefetch() const;
+
+  private:
+    friend class Transform;
+    struct Entry {
+        Transform* part = nullptr;  // null while unbound and once the part is gone
+        glm::vec3 restPosition{0};
+        glm::quat restRotation{1, 0, 0, 0};
+        glm::vec3 offset{0};
+        glm::quat rotation{1, 0, 0, 0};
+        bool linked = false;  // the part knows this feed (it takes poses from it, tells it when gone)
+        bool eager = false;   // written at Publish
+    };
+
+    explicit PoseFeed(std::size_t partCount) : entries_(partCount) {}
+    ~PoseFeed() = default;
+    void MakeEager(Entry& e);
+    // The pose of entry e as the part's local position and rotation.
+    static glm::vec3 LocalPosition(const Entry& e) { return e.restPosition + e.offset; }
+    static glm::quat LocalRotation(const Entry& e) { return e.restRotation * e.rotation; }
+
+    std::vector<Entry> entries_;
+    std::uint32_t stamp_ = 0;
+    int refs_ = 1;
+    int eagerCount_ = 0;
+};
+
+}  // namespace engine
