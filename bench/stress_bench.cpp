@@ -44,7 +44,10 @@ constexpr float kDt = 0.02f;
 constexpr int kCloneColumns = 25;
 constexpr float kCloneSpacing = 1.2f;
 constexpr int kMeetFrames = 150;   // the armies close in and engage
-constexpr int kSettleFrames = 400;  // with health out of reach: lists and pools reach their size
+// With health out of reach: lists, pools and the world's component mixes reach their size. What still
+// allocates after it is a first meeting (a new mix of components, a new peak of hit effects at once);
+// the share of passes that allocate at all shows how rare that is.
+constexpr int kSettleFrames = 1500;
 constexpr int kOutOfReach = 1 << 28;
 
 using bench::PassClock;
@@ -178,22 +181,42 @@ class Battle {
     std::string error_;
 };
 
-void Report(benchmark::State& state, Battle& battle, std::uint64_t allocsBefore) {
-    // Counted before the counts below, whose first filters and counters allocate.
-    const auto allocs = bench::AllocationCount() - allocsBefore;
+// Heap allocations over the measured passes, and how many of the passes made any.
+class AllocationWatch {
+  public:
+    void AfterPass() {
+        const auto now = bench::AllocationCount();
+        allocating_ += now != last_;
+        last_ = now;
+    }
+    std::uint64_t total() const { return last_ - first_; }
+    std::uint64_t allocatingPasses() const { return allocating_; }
+
+  private:
+    std::uint64_t first_ = bench::AllocationCount();
+    std::uint64_t last_ = first_;
+    std::uint64_t allocating_ = 0;
+};
+
+void Report(benchmark::State& state, Battle& battle, const AllocationWatch& allocs) {
+    const auto passes = static_cast<double>(state.iterations());
     state.counters["clones"] = battle.Living(true);
     state.counters["enemies"] = battle.Living(false);
     state.counters["in melee"] = battle.Fighting();
-    state.counters["allocs/pass"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs/pass"] = static_cast<double>(allocs.total()) / passes;
+    state.counters["passes allocating %"] = 100.0 * static_cast<double>(allocs.allocatingPasses()) / passes;
 }
 
 void BM_StressGameSystems(benchmark::State& state) {
     Battle battle(FieldOf(state.range(0)));
     if (!battle.ok()) return state.SkipWithError(battle.error().c_str());
     for (int i = 0; i < 30; ++i) battle.Pass();
-    const auto before = bench::AllocationCount();
-    for (auto _ : state) battle.Pass();
-    Report(state, battle, before);
+    AllocationWatch allocs;
+    for (auto _ : state) {
+        battle.Pass();
+        allocs.AfterPass();
+    }
+    Report(state, battle, allocs);
 }
 BENCHMARK(BM_StressGameSystems)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StressGameSystems)->Arg(75)->Unit(benchmark::kMicrosecond);
@@ -202,9 +225,12 @@ void BM_StressWholeFrame(benchmark::State& state) {
     Battle battle(FieldOf(state.range(0)));
     if (!battle.ok()) return state.SkipWithError(battle.error().c_str());
     engine::FrameStats& phases = battle.StartPhaseStats();
-    const auto before = bench::AllocationCount();
-    for (auto _ : state) battle.Frame();
-    Report(state, battle, before);
+    AllocationWatch allocs;
+    for (auto _ : state) {
+        battle.Frame();
+        allocs.AfterPass();
+    }
+    Report(state, battle, allocs);
     const double game =
         battle.clock().passes ? battle.clock().total * 1e3 / static_cast<double>(battle.clock().passes) : 0;
     const double physics = phases.averagePhaseMs(engine::Phase::FixedStep);
