@@ -30,7 +30,8 @@ void PoseFeed::Bind(std::size_t index, Transform* part, glm::vec3 restPosition, 
     part->feedStamp_ = stamp_;
     e.linked = true;
     Retain();
-    if (part->childCount() > 0) MakeEager(e);
+    for (int c = 0; c < part->childCount(); ++c)
+        if (part->GetChild(c)->childCount() > 0) MakeEager(e);  // see Transform::AdoptChild
 }
 
 void PoseFeed::MakeEager(Entry& e) {

@@ -15,8 +15,8 @@
 // What a reader of the part sees is what an eager write at Publish would have left there:
 // - any read of the transform (local or world pose, poseVersion) first takes a pose published since
 //   it last took one, and so does any write, so that a pending pose never lands on a newer write;
-// - a part with children is written at Publish, since a child's world pose is read through the child;
-//   a part that gains a child later is written at Publish from then on;
+// - a part's children take its pose too when they are read; a part with grandchildren (now or later)
+//   is written at Publish instead;
 // - a transform that two feeds pose is written at Publish by each, so the later publisher wins;
 // - the last published pose stays readable after the maker is gone; a part that is destroyed leaves
 //   its place in the feed empty.

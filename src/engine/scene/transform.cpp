@@ -88,12 +88,16 @@ void Transform::TakeFeedPose() const {
 }
 
 void Transform::AdoptChild(Transform& child) {
-    if (feed_) {
-        // A child's world pose is read through the child: from now on the feed writes this one at once.
-        TakeFeedPose();
-        feed_->MakeEager(feed_->entries_[feedIndex_]);
-    }
+    // A child of a part takes its parent's pose when it is read (Refresh); deeper descendants would
+    // not, so a part that gets grandchildren is written by its feed at once from then on.
+    if (feed_ && child.childCount() > 0) MakeFeedEager();
+    if (parent_ && parent_->feed_) parent_->MakeFeedEager();
     children_.push_back(&child);
+}
+
+void Transform::MakeFeedEager() {
+    TakeFeedPose();
+    feed_->MakeEager(feed_->entries_[feedIndex_]);
 }
 
 void Transform::MarkDirty() {
@@ -105,6 +109,7 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
     TakeFeed();
+    if (parent_ && parent_->feed_) parent_->TakeFeedPose();  // moves this one too (dirty_)
     if (!dirty_) return;
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);

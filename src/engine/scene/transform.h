@@ -110,6 +110,7 @@ class Transform {
         if (feed_) TakeFeedPose();
     }
     void TakeFeedPose() const;
+    void MakeFeedEager();
     void AdoptChild(Transform& child);
     void MarkDirty();
     void Refresh() const;

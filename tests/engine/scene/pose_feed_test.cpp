@@ -66,7 +66,7 @@ TEST(PoseFeed, AWriteAfterPublishIsNotUndoneByThePendingPose) {
     ExpectNear(f.arm->localPosition(), {0, 1, 3});
 }
 
-TEST(PoseFeed, AChildOfAPartFollowsItsPoseWithoutThePartBeingRead) {
+TEST(PoseFeed, ChildrenAndGrandchildrenOfAPartFollowItsPoseWithoutThePartBeingRead) {
     for (bool createdUnder : {true, false}) {
         SCOPED_TRACE(createdUnder ? "created under the part" : "moved under the part");
         Figure f;
@@ -80,6 +80,11 @@ TEST(PoseFeed, AChildOfAPartFollowsItsPoseWithoutThePartBeingRead) {
         ExpectNear(hand->position(), {10, 0, 1});
         f.Pose({0, 0, 4});
         ExpectNear(hand->position(), {10, 0, 4});
+        Transform* finger = f.scene.CreateObject("finger", 0, hand)->transform();
+        ExpectNear(finger->position(), {10, 0, 4});
+        f.Pose({0, 0, 5});
+        ExpectNear(finger->position(), {10, 0, 5});
+        ExpectNear(hand->position(), {10, 0, 5});
     }
 }
 
