@@ -63,6 +63,7 @@ void BM_ThousandAnimatorsOneFrame(benchmark::State& state) {
             if ((frame + i) % 60 == 0) a.SetBool(run, !a.GetBool(run));
             if ((frame + i * 7) % 90 == 0) a.SetBool(attack, !a.GetBool(attack));
             a.Advance(dt, {0, 0, 0}, {1, 0, 0, 0});
+            benchmark::DoNotOptimize(a.partPose(0));  // the pose is made when read, as a drawn frame does
         }
         ++frame;
     };

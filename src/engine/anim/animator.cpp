@@ -47,7 +47,10 @@ Animator::Animator(const Animator& other)
     : Behaviour(other), controller(other.controller), applyRootMotion(other.applyRootMotion) {}
 
 Animator::~Animator() {
-    if (parts_) parts_->Release();  // the parts keep the last pose
+    if (parts_) {
+        parts_->DetachSource();  // the parts keep the last pose
+        parts_->Release();
+    }
     if (listIndex_ >= 0) {
         ActiveList()[listIndex_] = nullptr;
         g_listHasHoles = true;
@@ -84,6 +87,7 @@ bool Animator::Load() {
     runtime_ = std::make_unique<AnimatorRuntime>(c);
     runtime_->SetEventListener(this);
     parts_ = PoseFeed::Create(c->parts.size());
+    parts_->SetSource(this);
     if (Transform* root = transform()) {
         for (std::size_t i = 0; i < c->parts.size(); ++i) {
             Transform* t = FindDescendant(*root, c->parts[i]);
@@ -148,10 +152,6 @@ void Animator::Advance(float dt) {
     if (!Bind() || !isActiveAndEnabled()) return;
     Transform* t = transform();
     runtime_->Advance(dt, t->position(), t->rotation());
-    for (int i = 0; i < runtime_->partCount(); ++i) {
-        const PartPose& pose = runtime_->partPose(i);
-        parts_->SetPose(static_cast<std::size_t>(i), pose.offset, pose.rotation);
-    }
     parts_->Publish();
     if (RootMotionReceiver* r = FindReceiver()) {
         r->OnAnimatorMove(*this);
@@ -170,6 +170,13 @@ void Animator::OnAnimationEvent(AnimName function) {
     unheardEvents_.push_back(function.id());
     Log::Warning("Animator| event \"" + function.text() + "\" of controller \"" + controller +
                  "\" reaches no behaviour on \"" + gameObject()->path() + "\"");
+}
+
+void Animator::FillPoses(PoseFeed& feed) {
+    for (int i = 0; i < runtime_->partCount(); ++i) {
+        const PartPose& pose = runtime_->partPose(i);
+        feed.SetPose(static_cast<std::size_t>(i), pose.offset, pose.rotation);
+    }
 }
 
 void Animator::PrefetchObjects() const {

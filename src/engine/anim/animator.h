@@ -23,11 +23,11 @@
 
 #include "engine/anim/animator_runtime.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/pose_feed.h"
 
 namespace engine {
 
 class Animator;
-class PoseFeed;
 
 // Takes over an animator's root motion (read animator.deltaPosition() in OnAnimatorMove).
 class RootMotionReceiver {
@@ -38,7 +38,7 @@ class RootMotionReceiver {
     ~RootMotionReceiver() = default;
 };
 
-class Animator : public Behaviour, private AnimationEventListener {
+class Animator : public Behaviour, private AnimationEventListener, private PoseFeed::Source {
   public:
     std::string controller;
     bool applyRootMotion = true;
@@ -87,13 +87,14 @@ class Animator : public Behaviour, private AnimationEventListener {
     bool Bind() { return runtime_ != nullptr || Load(); }
     bool Load();
     void OnAnimationEvent(AnimName function) override;
+    void FillPoses(PoseFeed& feed) override;
     RootMotionReceiver* FindReceiver();
     // The stages of AdvanceAll's look-ahead: this animator's object and playback, then its parts.
     void PrefetchObjects() const;
     void PrefetchParts() const;
 
     std::unique_ptr<AnimatorRuntime> runtime_;
-    PoseFeed* parts_ = nullptr;  // the parts' poses, taken by each part when it is read
+    PoseFeed* parts_ = nullptr;  // the parts' poses, made and taken when a part is read
     std::vector<int> unheardEvents_;  // event names already reported as reaching nobody
     RootMotionReceiver* receiver_ = nullptr;
     const Behaviour* receiverBehaviour_ = nullptr;  // receiver_ as the behaviour it is

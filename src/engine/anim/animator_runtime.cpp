@@ -67,7 +67,9 @@ void AnimatorRuntime::Reset() {
         layers_[l] = LayerState{};
         layers_[l].state = c.layers[l].defaultState;
     }
+    poseLayers_ = layers_;
     std::fill(pose_.begin(), pose_.end(), PartPose{});
+    poseDue_ = false;
     deltaPosition_ = glm::vec3(0);
     deltaRotation_ = glm::quat(1, 0, 0, 0);
     matchActive_ = false;
@@ -389,7 +391,8 @@ void AnimatorRuntime::Advance(float dt, glm::vec3 rootPosition, glm::quat rootRo
         Notify(l, s.state, kUpdate);
         if (s.next >= 0) Notify(l, s.next, kUpdate);
     }
-    BuildPose();
+    poseLayers_ = layers_;
+    poseDue_ = !pose_.empty();
 }
 
 // ---- pose --------------------------------------------------------------------------------------
@@ -418,14 +421,14 @@ void AnimatorRuntime::SampleState(int layer, int state, float time, std::vector<
     }
 }
 
-void AnimatorRuntime::BuildPose() {
-    if (pose_.empty()) return;
+void AnimatorRuntime::BuildPose() const {
+    poseDue_ = false;
     const auto& c = *controller_;
     std::fill(pose_.begin(), pose_.end(), PartPose{});
-    for (int l = 0; l < static_cast<int>(layers_.size()); ++l) {
+    for (int l = 0; l < static_cast<int>(poseLayers_.size()); ++l) {
         float weight = c.layers[l].weight;
         if (weight <= 0) continue;
-        const LayerState& s = layers_[l];
+        const LayerState& s = poseLayers_[l];
         if (weight >= 1 && s.next < 0) {  // the common case: one state, full weight, sampled in place
             SampleState(l, s.state, s.time, pose_);
             continue;

@@ -114,7 +114,12 @@ class AnimatorRuntime {
     bool isMatchingTarget() const { return matchActive_; }
 
     int partCount() const { return static_cast<int>(pose_.size()); }
-    const PartPose& partPose(int part) const { return pose_[part]; }
+    // The pose the last Advance left, built when first asked for after it: a figure nobody looks at
+    // costs no sampling.
+    const PartPose& partPose(int part) const {
+        if (poseDue_) BuildPose();
+        return pose_[part];
+    }
 
     // The first state behaviour of type T on any state of any layer; nullptr if none.
     template <class T>
@@ -130,8 +135,7 @@ class AnimatorRuntime {
     void PrefetchPose() const {
         __builtin_prefetch(values_.data());
         __builtin_prefetch(layers_.data(), 1);
-        for (std::size_t at = 0; at < pose_.size() * sizeof(PartPose); at += 64)
-            __builtin_prefetch(reinterpret_cast<const char*>(pose_.data()) + at, 1);
+        __builtin_prefetch(poseLayers_.data(), 1);
     }
 
     // Back to the default state of every layer and the parameters' defaults.
@@ -171,14 +175,16 @@ class AnimatorRuntime {
     glm::vec3 StateDisplacement(int layer, int state, float before, float after) const;
     void ApplyMatchTarget(float prevN, float newN, glm::vec3 rootPosition, glm::quat rootRotation);
     void SampleState(int layer, int state, float time, std::vector<PartPose>& out) const;
-    void BuildPose();
+    void BuildPose() const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<int> values_;  // parameter values; bools and triggers 0 or 1
     std::vector<LayerState> layers_;
     std::vector<std::unique_ptr<StateBehaviour>> behaviours_;
     std::vector<std::vector<BehaviourRange>> behaviourRanges_;  // [layer][state]
-    std::vector<PartPose> pose_, base_, scratchA_, scratchB_;
+    std::vector<LayerState> poseLayers_;  // the layers as the last Advance left them: what the pose shows
+    mutable std::vector<PartPose> pose_, base_, scratchA_, scratchB_;
+    mutable bool poseDue_ = false;  // pose_ is older than poseLayers_
     AnimationEventListener* listener_ = nullptr;
     glm::vec3 deltaPosition_{0};
     glm::quat deltaRotation_{1, 0, 0, 0};

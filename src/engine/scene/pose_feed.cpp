@@ -40,9 +40,15 @@ void PoseFeed::MakeEager(Entry& e) {
     ++eagerCount_;
 }
 
+void PoseFeed::DetachSource() {
+    Fill();
+    source_ = nullptr;
+}
+
 void PoseFeed::Publish() {
     ++stamp_;
     if (eagerCount_ == 0) return;
+    Fill();
     for (const Entry& e : entries_) {
         if (!e.eager || !e.part) continue;
         if (e.linked) {

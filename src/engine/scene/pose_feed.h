@@ -12,6 +12,11 @@
 //   ...
 //   feed->Release();
 //
+// A maker can leave even the making of the poses to the first read: it sets itself as the feed's
+// source and publishes without SetPose; the first read after a Publish has it fill the poses in
+// (FillPoses calls SetPose), once. It must then be able to fill in the poses of its last Publish
+// until it detaches (DetachSource fills them in a last time if they are due).
+//
 // What a reader of the part sees is what an eager write at Publish would have left there:
 // - any read of the transform (local or world pose, poseVersion) first takes a pose published since
 //   it last took one, and so does any write, so that a pending pose never lands on a newer write;
@@ -32,6 +37,14 @@ class Transform;
 
 class PoseFeed {
   public:
+    class Source {
+      public:
+        virtual void FillPoses(PoseFeed& feed) = 0;
+
+      protected:
+        ~Source() = default;
+    };
+
     static PoseFeed* Create(std::size_t partCount);
     PoseFeed(const PoseFeed&) = delete;
     PoseFeed& operator=(const PoseFeed&) = delete;
@@ -46,6 +59,8 @@ class PoseFeed {
         entries_[index].rotation = rotation;
     }
     void Publish();
+    void SetSource(Source* source) { source_ = source; }
+    void DetachSource();
 
     std::uint32_t stamp() const { return stamp_; }
     // A cache hint for a walk over many feeds.
@@ -66,12 +81,20 @@ class PoseFeed {
     explicit PoseFeed(std::size_t partCount) : entries_(partCount) {}
     ~PoseFeed() = default;
     void MakeEager(Entry& e);
+    // Has the source fill in the poses of the last Publish, if it has not yet.
+    void Fill() {
+        if (!source_ || filled_ == stamp_) return;
+        filled_ = stamp_;
+        source_->FillPoses(*this);
+    }
     // The pose of entry e as the part's local position and rotation.
     static glm::vec3 LocalPosition(const Entry& e) { return e.restPosition + e.offset; }
     static glm::quat LocalRotation(const Entry& e) { return e.restRotation * e.rotation; }
 
     std::vector<Entry> entries_;
     std::uint32_t stamp_ = 0;
+    std::uint32_t filled_ = 0;  // the stamp whose poses the entries hold, with a source
+    Source* source_ = nullptr;
     int refs_ = 1;
     int eagerCount_ = 0;
 };

@@ -79,6 +79,7 @@ Transform::~Transform() {
 void Transform::TakeFeedPose() const {
     if (feedStamp_ == feed_->stamp_) return;
     feedStamp_ = feed_->stamp_;
+    feed_->Fill();
     const PoseFeed::Entry& e = feed_->entries_[feedIndex_];
     // The pose was due before this read; a transform is never a const object, only read through one.
     auto& self = const_cast<Transform&>(*this);

@@ -21,7 +21,11 @@ using engine::GameObject;
 class Swings : public engine::Behaviour {
   public:
     int hits = 0;
-    void OnAnimatorMeleeAttack() { ++hits; }
+    glm::quat armAtLastHit{1, 0, 0, 0};
+    void OnAnimatorMeleeAttack() {
+        ++hits;
+        armAtLastHit = transform()->Find("arm_r")->localRotation();
+    }
 };
 
 class Mover : public engine::Behaviour, public engine::RootMotionReceiver {
@@ -97,6 +101,33 @@ TEST(Animator, EventsCallTheNamedOperationOnTheObjectsBehaviours) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning,
                         "event \"OnAnimatorMeleeAttack\" of controller \"clone\" reaches no behaviour"),
               1);
+}
+
+// The parts' poses are made when a part is read; what reads one sees what a write at every frame's
+// end would have left there: mid-play (an event) the pose of the frame before, after the animator has
+// gone its last pose.
+TEST(Animator, APartReadLateOrMidPlayShowsThePoseOfTheLastFrameThatEnded) {
+    Figure watched("clone"), twin("clone");
+    for (Figure* f : {&watched, &twin}) f->animator->SetBool("attack", true);
+    auto* twinArm = twin.root->transform()->Find("arm_r");
+    auto* swings = watched.root->GetComponent<Swings>();
+    glm::quat twinBefore = twinArm->localRotation();
+    int hits = 0;
+    for (int frame = 0; frame < 120 && hits < 2; ++frame) {
+        Animator::AdvanceAll(1.0f / 60);  // nothing reads the watched figure's parts but its hits
+        if (swings->hits > hits) {
+            hits = swings->hits;
+            EXPECT_EQ(swings->armAtLastHit, twinBefore) << "frame " << frame;
+        }
+        twinBefore = twinArm->localRotation();
+    }
+    ASSERT_EQ(hits, 2);
+    auto* arm = watched.root->transform()->Find("arm_r");
+    ASSERT_TRUE(arm->SetParent(nullptr));  // thrown off, as a death may do
+    Animator::AdvanceAll(1.0f / 60);
+    watched.scene.Destroy(watched.root);
+    watched.scene.EndOfFrame();
+    EXPECT_EQ(arm->localRotation(), twinArm->localRotation()) << "the pose of the animator's last frame";
 }
 
 TEST(Animator, DisabledAnimatorNeitherPlaysNorMoves) {
