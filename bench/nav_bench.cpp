@@ -31,17 +31,20 @@ NavGeometry Level() {
     return g;
 }
 
+// Recast's build, and the build of geometry built before (a level that comes round again).
 void BM_BuildNavMesh60mWith50Obstacles(benchmark::State& state) {
     Log::SetMinLevel(LogLevel::Warning);
+    const bool again = state.range(0) != 0;
     NavGeometry g = Level();
     int polys = 0;
     for (auto _ : state) {
+        if (!again) NavMesh::ForgetEarlierBuilds();
         auto mesh = NavMesh::Build(g, {});
         polys = mesh ? mesh->stats().polygons : 0;
     }
     state.counters["polygons"] = polys;
 }
-BENCHMARK(BM_BuildNavMesh60mWith50Obstacles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildNavMesh60mWith50Obstacles)->ArgName("again")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 constexpr float kCrowdDt = 1.0f / 60.0f;
 constexpr int kCrowdAgents = 500;

@@ -195,6 +195,11 @@ class BuiltTiles {
         entries_.push_back({g, s, std::vector<unsigned char>(data, data + size), polygons});
     }
 
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        entries_.clear();
+    }
+
   private:
     // Enough for every level of a game and then some; each holds one tile of a few hundred KB.
     static constexpr std::size_t kMostEntries = 16;
@@ -245,6 +250,10 @@ const NavBuildSettings& NavMesh::settings() const {
 }
 const NavBuildStats& NavMesh::stats() const {
     return impl_->stats;
+}
+
+void NavMesh::ForgetEarlierBuilds() {
+    BuiltTiles::Global().Clear();
 }
 
 std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& g, const NavBuildSettings& s, std::string* error) {

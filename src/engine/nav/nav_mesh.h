@@ -38,6 +38,9 @@ class NavMesh {
     // geometry gives no walkable surface or Recast fails.
     static std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, const NavBuildSettings& settings,
                                           std::string* error = nullptr);
+    // A build of geometry built before reuses that build's mesh; after this call the next build of
+    // any geometry runs Recast again (a benchmark of the build itself calls it).
+    static void ForgetEarlierBuilds();
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;

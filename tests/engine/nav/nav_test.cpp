@@ -289,6 +289,10 @@ TEST(NavBuild, TheSameGeometryGivesTheSameMeshAndAChangedOneIsBuiltAnew) {
     wider.agentRadius = 1.0f;
     EXPECT_NE(build(g, wider, &reused), first);
     EXPECT_FALSE(reused);
+
+    NavMesh::ForgetEarlierBuilds();
+    EXPECT_EQ(build(g, {}, &reused), first);
+    EXPECT_FALSE(reused);
 }
 
 // Recast counts the cells of its grid in ints and allocates a column for each.
