@@ -52,6 +52,16 @@ const Flag kFlags[] = {
          o.autoplay = true;
          return true;
      }},
+    {"--levels", "N", "with autoplay: end the run once N level scenes have ended, won or lost",
+     [](Options& o, std::string_view v, std::string& why) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 1 || n > 1'000'000) {
+             why = "expected a whole number of levels, 1 or more";
+             return false;
+         }
+         o.levels = static_cast<int>(n);
+         return true;
+     }},
     {"--mute", "", "play without sound (headless runs are always silent)",
      [](Options& o, std::string_view, std::string&) {
          o.mute = true;
@@ -83,6 +93,35 @@ const Flag kFlags[] = {
          }
          o.width = static_cast<int>(w);
          o.height = static_cast<int>(h);
+         return true;
+     }},
+    {"--capture", "DIR", "in the window, write frames as DIR/frame-00001.png, ... (see --capture-every)",
+     [](Options& o, std::string_view v, std::string& why) {
+         if (v.empty()) {
+             why = "expected a folder";
+             return false;
+         }
+         o.capture = std::string(v);
+         return true;
+     }},
+    {"--capture-from", "N", "--capture starts at frame N (default 0)",
+     [](Options& o, std::string_view v, std::string& why) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 0 || n > 2'000'000'000) {
+             why = "expected a frame number, 0 or more";
+             return false;
+         }
+         o.captureFrom = static_cast<int>(n);
+         return true;
+     }},
+    {"--capture-every", "N", "--capture writes every N-th frame (default 5)",
+     [](Options& o, std::string_view v, std::string& why) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 1 || n > 1'000'000) {
+             why = "expected a whole number of frames, 1 or more";
+             return false;
+         }
+         o.captureEvery = static_cast<int>(n);
          return true;
      }},
     {"--screenshot", "FILE", "write the last frame of --frames N as a PNG",
