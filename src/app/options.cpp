@@ -6,6 +6,33 @@
 namespace app {
 namespace {
 
+// Most flags only set a switch or keep a name; these three shapes say so once.
+template <auto Field>
+bool SetTrue(Options& o, std::string_view, std::string&) {
+    o.*Field = true;
+    return true;
+}
+
+template <auto Field>
+bool SetText(Options& o, std::string_view v, std::string&) {
+    o.*Field = std::string(v);
+    return true;
+}
+
+constexpr char WhyFile[] = "expected a file name";
+constexpr char WhyFolder[] = "expected a folder name";
+
+// A file or folder name, which an empty value cannot be.
+template <auto Field, const char* Why>
+bool SetName(Options& o, std::string_view v, std::string& why) {
+    if (v.empty()) {
+        why = Why;
+        return false;
+    }
+    o.*Field = std::string(v);
+    return true;
+}
+
 const Flag kFlags[] = {
     {"--dt", "SECONDS", "run every frame with this delta (repeatable runs)",
      [](Options& o, std::string_view v, std::string& why) {
@@ -37,41 +64,16 @@ const Flag kFlags[] = {
          o.frames = static_cast<int>(n);
          return true;
      }},
-    {"--input", "FILE", "play a JSON input script",
-     [](Options& o, std::string_view v, std::string&) {
-         o.inputFile = std::string(v);
-         return true;
-     }},
-    {"--headless", "", "run without a window",
-     [](Options& o, std::string_view, std::string&) {
-         o.headless = true;
-         return true;
-     }},
+    {"--input", "FILE", "play a JSON input script", SetText<&Options::inputFile>},
+    {"--headless", "", "run without a window", SetTrue<&Options::headless>},
     {"--autoplay", "", "the game plays itself, as a player would (see Autoplay below)",
-     [](Options& o, std::string_view, std::string&) {
-         o.autoplay = true;
-         return true;
-     }},
-    {"--mute", "", "play without sound (headless runs are always silent)",
-     [](Options& o, std::string_view, std::string&) {
-         o.mute = true;
-         return true;
-     }},
+     SetTrue<&Options::autoplay>},
+    {"--mute", "", "play without sound (headless runs are always silent)", SetTrue<&Options::mute>},
     {"--fast", "", "a headless run without --frames goes as fast as it can, not in real time",
-     [](Options& o, std::string_view, std::string&) {
-         o.fast = true;
-         return true;
-     }},
+     SetTrue<&Options::fast>},
     {"--content", "DIR", "game data from DIR (default: content/ beside the program, else the checkout's)",
-     [](Options& o, std::string_view v, std::string&) {
-         o.contentDir = std::string(v);
-         return true;
-     }},
-    {"--scene", "NAME", "start in this scene",
-     [](Options& o, std::string_view v, std::string&) {
-         o.scene = std::string(v);
-         return true;
-     }},
+     SetText<&Options::contentDir>},
+    {"--scene", "NAME", "start in this scene", SetText<&Options::scene>},
     {"--size", "WxH", "window size in pixels (default 1280x720)",
      [](Options& o, std::string_view v, std::string& why) {
          const auto x = v.find('x');
@@ -86,65 +88,19 @@ const Flag kFlags[] = {
          return true;
      }},
     {"--screenshot", "FILE", "write the last frame of --frames N as a PNG",
-     [](Options& o, std::string_view v, std::string& why) {
-         if (v.empty()) {
-             why = "expected a file name";
-             return false;
-         }
-         o.screenshot = std::string(v);
-         return true;
-     }},
-    {"--stats", "", "print frames per second and time by phase",
-     [](Options& o, std::string_view, std::string&) {
-         o.stats = true;
-         return true;
-     }},
-    {"--debug-nav", "", "draw the navigation mesh",
-     [](Options& o, std::string_view, std::string&) {
-         o.debugNav = true;
-         return true;
-     }},
+     SetName<&Options::screenshot, WhyFile>},
+    {"--stats", "", "print frames per second and time by phase", SetTrue<&Options::stats>},
+    {"--debug-nav", "", "draw the navigation mesh", SetTrue<&Options::debugNav>},
     {"--data-dir", "DIR", "keep saves in DIR (else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army)",
-     [](Options& o, std::string_view v, std::string& why) {
-         if (v.empty()) {
-             why = "expected a folder name";
-             return false;
-         }
-         o.dataDir = std::string(v);
-         return true;
-     }},
+     SetName<&Options::dataDir, WhyFolder>},
     {"--report", "FILE", "write a JSON summary of the run (scene, world, hero, levels) at exit",
-     [](Options& o, std::string_view v, std::string& why) {
-         if (v.empty()) {
-             why = "expected a file name";
-             return false;
-         }
-         o.report = std::string(v);
-         return true;
-     }},
+     SetName<&Options::report, WhyFile>},
     {"--trace", "FILE", "write one JSON line per frame of what each system added and deleted",
-     [](Options& o, std::string_view v, std::string& why) {
-         if (v.empty()) {
-             why = "expected a file name";
-             return false;
-         }
-         o.trace = std::string(v);
-         return true;
-     }},
+     SetName<&Options::trace, WhyFile>},
     {"--record", "FILE", "write the session's input as a recording that --input FILE plays back exactly",
-     [](Options& o, std::string_view v, std::string& why) {
-         if (v.empty()) {
-             why = "expected a file name";
-             return false;
-         }
-         o.record = std::string(v);
-         return true;
-     }},
+     SetName<&Options::record, WhyFile>},
     {"--force", "", "play a recording made with other content or another version of the game",
-     [](Options& o, std::string_view, std::string&) {
-         o.force = true;
-         return true;
-     }},
+     SetTrue<&Options::force>},
     {"--speed", "N", "play a recording in the window N times faster (the result is the same)",
      [](Options& o, std::string_view v, std::string& why) {
          float speed = 0;
@@ -155,16 +111,8 @@ const Flag kFlags[] = {
          o.speed = speed;
          return true;
      }},
-    {"--version", "", "print the game's version and exit",
-     [](Options& o, std::string_view, std::string&) {
-         o.version = true;
-         return true;
-     }},
-    {"--help", "", "show this help",
-     [](Options& o, std::string_view, std::string&) {
-         o.help = true;
-         return true;
-     }},
+    {"--version", "", "print the game's version and exit", SetTrue<&Options::version>},
+    {"--help", "", "show this help", SetTrue<&Options::help>},
 };
 
 const Flag* FindFlag(std::string_view name) {
