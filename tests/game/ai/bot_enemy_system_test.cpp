@@ -215,18 +215,30 @@ TEST(EnemyTest, EvaluatesEveryPointThreeSecondsAndCatchesUpAfterALongFrame) {
     EXPECT_FALSE(evaluated(0.01f)) << "at most one evaluation a frame, until less than a period is owed";
 }
 
+TEST(EnemyTest, AFrameThatCompletesThePeriodExactlyEvaluates) {
+    AiWorld w;
+    w.Add<BotEnemySystem>();
+    w.Start();
+    const Fighter enemy = w.MakeEnemy("Enemy", {0, 0, 0}, AttackType::None);
+    enemy.entity.Get<Enemy>().state = enemy.entity.Get<Enemy>().newState = State::Idle;
+    EyeArea& eye = enemy.eyeArea();
+    eye.hasTargets = true;
+    for (const bool expected : {false, true, false, true}) {
+        eye.needUpdateTarget = false;
+        w.Frame(BotEnemySystem::kPeriod / 2);
+        EXPECT_EQ(eye.needUpdateTarget, expected);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // With the eye: sight, choice of attack, re-aim
 
 class EngagementTest : public ::testing::Test {
   protected:
     EngagementTest() {
-        w.OneFrame<EyeAreaUpdateTargetEvent>();
-        w.Add<BotEyeSystem>();
-        w.Add<BotEnemySystem>();
-        w.Add<BotEnemyNewTargetSystem>();
-        w.OneFrame<BotEyeLostTargetEvent>();
-        w.OneFrame<BotEyeFoundTargetEvent>();
+        w.AddFromLevel({"removal of EyeAreaUpdateTargetEvent", "BotEyeSystem", "BotEnemySystem",
+                        "BotEnemyNewTargetSystem", "removal of BotEyeLostTargetEvent",
+                        "removal of BotEyeFoundTargetEvent"});
         w.Start();
     }
     // Runs frames of 0.1 s until `done` or the limit; returns the frames run.
