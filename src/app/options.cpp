@@ -244,14 +244,17 @@ and on SIGINT/SIGTERM in a window, the last minute of input goes to the data fol
 last-error-replay.json (the two before it kept as .1 and .2); attach it to a bug report.
 
 Exit status: 0 the run ended as asked; 1 the content, a scene, the data folder or an input event
-could not be used (the message says which); 2 a wrong flag or value (a --content folder that is
-missing or empty, a --report or --trace that cannot be written), or a broken input script; 130 and
-143 the run was stopped by SIGINT or SIGTERM.
+could not be used, or progress was not saved (a save failed during play, or another game had the
+data folder: the last line says from which level on); 2 a wrong flag or value (a --content folder
+that is missing or empty, a --report or --trace that cannot be written), or a broken input script;
+130 and 143 the run was stopped by SIGINT or SIGTERM.
 
 Data folder (--data-dir, else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army, else
 ~/.local/share/echo-army): TandrelSaves/gs holds the saved progress (gs.corrupt and gs.corrupt.1..4
 are save files that could not be used, kept aside); analytics.jsonl holds the game's analytics events;
-last-error-replay.json (and .1, .2) the input that led to the latest errors.
+last-error-replay.json (and .1, .2) the input that led to the latest errors. One game at a time owns
+the folder (game.lock names it): a second game on it says so and plays without saving, and
+`save set` and `save clear` wait until it is closed (exit 1).
 )";
     return s;
 }
