@@ -232,7 +232,8 @@ and one action:
   "dt": SECONDS        (with "frame") this frame and the next last so long, until the next "dt";
                        it wins over --dt, and frames before the first "dt" take the run's own
   "screen": [W, H]     the screen is W x H pixels from this frame on
-Events due in the same frame play in file order. Example:
+Events due in the same frame play in file order. A script is a regular file of at most 64 MiB, nested
+at most 256 levels deep. Example:
   {"events": [{"frame": 0, "dt": 0.02}, {"frame": 5, "joystick": [0, 1]}, {"at": 4.0, "joystick": null}]}
 
 Recordings (--record FILE) are input scripts with every frame's delta and a "recording" object: the

@@ -171,7 +171,13 @@ int LoadContent(engine::Content& content) {
 
 // A recording's header, checked against this game and content; its settings go into `options`.
 int ReadRecording(const engine::InputScript& script, Options& options, Setup& setup) {
-    if (script.header().empty()) return kGoOn;
+    if (script.header().empty()) {
+        if (!options.replay) return kGoOn;
+        // Without its header there is no pace, seed or level to replay it at: it would play in real
+        // time for ever.
+        std::fprintf(stderr, "echo-army replay: %s is not a recording; play it with --input\n", script.file().c_str());
+        return 2;
+    }
     RecordingHeader played;
     std::string error;
     if (!ReadRecordingHeader(script.header(), script.file(), played, error)) {
