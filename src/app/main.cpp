@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/bake_nav_command.h"
 #include "app/options.h"
 #include "app/replay_command.h"
 #include "app/run.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "save") return app::RunSaveCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "sounds") return app::RunSoundsCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "replay") return app::RunReplayCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "bake-nav")
+        return app::RunBakeNavCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "validate")
         return app::RunValidateCommand({args.begin() + 1, args.end()});
     app::Options options;
