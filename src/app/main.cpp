@@ -7,6 +7,8 @@
 
 #include "app/bake_nav_command.h"
 #include "app/options.h"
+#include "app/playtest_command.h"
+#include "app/preview_command.h"
 #include "app/replay_command.h"
 #include "app/run.h"
 #include "app/save_command.h"
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "replay") return app::RunReplayCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "bake-nav")
         return app::RunBakeNavCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "playtest")
+        return app::RunPlaytestCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "preview")
+        return app::RunPreviewCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "validate")
         return app::RunValidateCommand({args.begin() + 1, args.end()});
     app::Options options;

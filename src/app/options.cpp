@@ -68,6 +68,16 @@ const Flag kFlags[] = {
     {"--headless", "", "run without a window", SetTrue<&Options::headless>},
     {"--autoplay", "", "the game plays itself, as a player would (see Autoplay below)",
      SetTrue<&Options::autoplay>},
+    {"--levels", "N", "with autoplay: end the run once N level scenes have ended, won or lost",
+     [](Options& o, std::string_view v, std::string& why) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 1 || n > 1'000'000) {
+             why = "expected a whole number of levels, 1 or more";
+             return false;
+         }
+         o.levels = static_cast<int>(n);
+         return true;
+     }},
     {"--mute", "", "play without sound (headless runs are always silent)", SetTrue<&Options::mute>},
     {"--fast", "", "a headless run without --frames goes as fast as it can, not in real time",
      SetTrue<&Options::fast>},
@@ -85,6 +95,28 @@ const Flag kFlags[] = {
          }
          o.width = static_cast<int>(w);
          o.height = static_cast<int>(h);
+         return true;
+     }},
+    {"--capture", "DIR", "in the window, write frames as DIR/frame-00001.png, ... (see --capture-every)",
+     SetName<&Options::capture, WhyFolder>},
+    {"--capture-from", "N", "--capture starts at frame N (default 0)",
+     [](Options& o, std::string_view v, std::string& why) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 0 || n > 2'000'000'000) {
+             why = "expected a frame number, 0 or more";
+             return false;
+         }
+         o.captureFrom = static_cast<int>(n);
+         return true;
+     }},
+    {"--capture-every", "N", "--capture writes every N-th frame (default 5)",
+     [](Options& o, std::string_view v, std::string& why) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 1 || n > 1'000'000) {
+             why = "expected a whole number of frames, 1 or more";
+             return false;
+         }
+         o.captureEvery = static_cast<int>(n);
          return true;
      }},
     {"--screenshot", "FILE", "write the last frame of --frames N as a PNG",

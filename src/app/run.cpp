@@ -92,9 +92,12 @@ engine::RenderOptions GraphicsOptions(const Options& o, bool replaying) {
     r.debugNav = o.debugNav;
     r.screenshotPath = o.screenshot;
     r.screenshotFrame = o.frames - 1;
+    r.captureFolder = o.capture;
+    r.captureFrom = o.captureFrom;
+    r.captureEvery = o.captureEvery;
     // A capture run wants every frame drawn as fast as it can be, and a recording played in the
     // window keeps its own pace.
-    r.vsync = o.screenshot.empty() && !replaying;
+    r.vsync = o.screenshot.empty() && o.capture.empty() && !replaying;
     return r;
 }
 
