@@ -38,6 +38,7 @@ struct Options {
     std::string record;   // --record FILE: the session's input as a script that replays it
     bool force = false;   // play a recording made with other content or another version
     float speed = 1;      // a recording in a window plays this many times faster
+    bool replay = false;  // `echo-army replay`: the input file must be a recording
 };
 
 struct Flag {

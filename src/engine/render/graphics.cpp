@@ -31,7 +31,6 @@ std::vector<SourceEntry>& Sources() {
 }
 
 bool g_debugNav = false;
-std::string g_levelLabel;
 
 }  // namespace
 
@@ -110,10 +109,6 @@ bool Graphics::debugNav() {
     return g_debugNav;
 }
 
-void Graphics::SetLevelLabel(std::string label) {
-    g_levelLabel = std::move(label);
-}
-
 int Graphics::frameCap() const {
     if (!window_ || !options_.vsync || window_->vsyncOn()) return 0;
     const int rate = window_->refreshRate();
@@ -134,8 +129,8 @@ void Graphics::PumpInput() {
 }
 
 void Graphics::UpdateTitle() {
-    std::string label = g_levelLabel;
-    if (label.empty() && Scene::Current()) label = Scene::Current()->name();
+    // The title names the scene that plays.
+    const std::string label = Scene::Current() ? Scene::Current()->name() : std::string();
     std::string title = WindowTitle(options_.title, label);
     if (title != title_) {
         window_->SetTitle(title);

@@ -62,8 +62,6 @@ class Graphics {
     static void RemoveSource(int id);
     // Whether the navigation debug view was asked for (--debug-nav).
     static bool debugNav();
-    // The text after the game's name in the window title ("Level 3"); empty shows the scene's name.
-    static void SetLevelLabel(std::string label);
 
     // Frames per second the loop should hold to when presenting does not wait for the display (no
     // vsync): the display's rate, 60 when it does not say; 0 when nothing needs holding (headless, a
