@@ -296,8 +296,9 @@ and on SIGINT/SIGTERM in a window, the last minute of input goes to the data fol
 last-error-replay.json (the two before it kept as .1 and .2); attach it to a bug report.
 
 Exit status: 0 the run ended as asked; 1 the content, a scene, the data folder or an input event
-could not be used, or progress was not saved (a save failed during play, or another game had the
-data folder: the last line says from which level on); 2 a wrong flag or value (a --content folder
+could not be used, an output file (--trace, --report, --record, --screenshot) was not wholly written
+(the message names it), or progress was not saved (a save failed during play, or another game had
+the data folder: the last line says from which level on); 2 a wrong flag or value (a --content folder
 that is missing or empty, a --report or --trace that cannot be written), or a broken input script;
 130 and 143 the run was stopped by SIGINT or SIGTERM.
 

@@ -307,9 +307,9 @@ class Session {
     // Writes the report and the recording and says what went wrong; the exit status.
     int Finish() {
         if (autoplay_) autoplay_->Finish();
-        std::string reportError;
-        const bool reported = outputs_.Finish(host_.scenes(), reportError);
-        if (!reported) std::fprintf(stderr, "echo-army: %s\n", reportError.c_str());
+        std::vector<std::string> outputErrors;
+        const bool reported = outputs_.Finish(host_.scenes(), outputErrors);
+        for (const std::string& e : outputErrors) std::fprintf(stderr, "echo-army: %s\n", e.c_str());
         std::string recordError;
         const bool recorded = options_.record.empty() || recorder_->Write(options_.record, recordError);
         if (!recorded) std::fprintf(stderr, "echo-army: %s\n", recordError.c_str());
