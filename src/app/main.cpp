@@ -5,7 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/bake_nav_command.h"
 #include "app/options.h"
+#include "app/playtest_command.h"
+#include "app/preview_command.h"
 #include "app/replay_command.h"
 #include "app/run.h"
 #include "app/save_command.h"
@@ -35,6 +38,12 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "save") return app::RunSaveCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "sounds") return app::RunSoundsCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "replay") return app::RunReplayCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "bake-nav")
+        return app::RunBakeNavCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "playtest")
+        return app::RunPlaytestCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "preview")
+        return app::RunPreviewCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "validate")
         return app::RunValidateCommand({args.begin() + 1, args.end()});
     app::Options options;

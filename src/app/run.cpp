@@ -92,9 +92,12 @@ engine::RenderOptions GraphicsOptions(const Options& o, bool replaying) {
     r.debugNav = o.debugNav;
     r.screenshotPath = o.screenshot;
     r.screenshotFrame = o.frames - 1;
+    r.captureFolder = o.capture;
+    r.captureFrom = o.captureFrom;
+    r.captureEvery = o.captureEvery;
     // A capture run wants every frame drawn as fast as it can be, and a recording played in the
     // window keeps its own pace.
-    r.vsync = o.screenshot.empty() && !replaying;
+    r.vsync = o.screenshot.empty() && o.capture.empty() && !replaying;
     return r;
 }
 
@@ -171,7 +174,13 @@ int LoadContent(engine::Content& content) {
 
 // A recording's header, checked against this game and content; its settings go into `options`.
 int ReadRecording(const engine::InputScript& script, Options& options, Setup& setup) {
-    if (script.header().empty()) return kGoOn;
+    if (script.header().empty()) {
+        if (!options.replay) return kGoOn;
+        // Without its header there is no pace, seed or level to replay it at: it would play in real
+        // time for ever.
+        std::fprintf(stderr, "echo-army replay: %s is not a recording; play it with --input\n", script.file().c_str());
+        return 2;
+    }
     RecordingHeader played;
     std::string error;
     if (!ReadRecordingHeader(script.header(), script.file(), played, error)) {

@@ -156,4 +156,28 @@ TEST_F(ReplayRun, ABrokenRecordingNamesTheFileAndThePlace) {
     EXPECT_EQ(RunGame("replay " + Path("missing.json") + " --headless").status, 2);
 }
 
+// Files from other people are refused at the start, with exit 2 and what is wrong with them.
+TEST_F(ReplayRun, InputFilesThatCannotPlayAreRefusedAtTheStart) {
+    std::string deep = R"({"events": [{"frame": 1, "key": "O", "x": )";
+    deep += std::string(100000, '[') + std::string(100000, ']') + "}]}";
+    Write("deep.json", deep);
+    Write("plain.json", kSteering);
+    struct Case {
+        std::string args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"--headless --frames 5 --input " + Path("deep.json"), "nested deeper than 256 levels"},
+        {"replay " + Path("deep.json") + " --headless", "nested deeper than 256 levels"},
+        {"--headless --frames 5 --input /dev/zero", "/dev/zero is not a regular file"},
+        {"replay " + Path("plain.json") + " --headless",
+         "echo-army replay: " + Path("plain.json") + " is not a recording; play it with --input"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunGame(c.args + " --data-dir " + Path("data"));
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+}
+
 }  // namespace
