@@ -31,6 +31,7 @@ TEST(CommandLine, WrongFlagsAndValuesExit2NamingThem) {
         {"--bogus", "unknown flag \"--bogus\""},
         {"--dt", "--dt needs a value"},
         {"--dt 0", "bad value \"0\" for --dt"},
+        {"--dt 0.5", "bad value \"0.5\" for --dt: expected seconds above 0 and at most 1/3 (the longest frame"},
         {"--dt=fast", "bad value \"fast\" for --dt"},
         {"--seed -3", "bad value \"-3\" for --seed"},
         {"--frames 1.5", "bad value \"1.5\" for --frames"},
