@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/time.h"
+
 namespace app {
 namespace {
 
@@ -34,11 +36,12 @@ bool SetName(Options& o, std::string_view v, std::string& why) {
 }
 
 const Flag kFlags[] = {
-    {"--dt", "SECONDS", "run every frame with this delta (repeatable runs)",
+    {"--dt", "SECONDS", "run every frame with this delta (repeatable runs), at most 1/3",
      [](Options& o, std::string_view v, std::string& why) {
          float dt = 0;
-         if (!ParseFloat(v, dt) || !(dt > 0) || dt > 10) {
-             why = "expected seconds above 0 and at most 10";
+         if (!ParseFloat(v, dt) || !(dt > 0) || !(dt <= engine::Time::kDefaultMaximumDelta)) {
+             why = std::string("expected seconds above 0 and at most ") + engine::Time::kDefaultMaximumDeltaText +
+                   " (the longest frame the game plays)";
              return false;
          }
          o.dt = dt;
@@ -263,7 +266,9 @@ and one action:
   "pointer": "down"|"move"|"up", "pos": [X, Y]   a touch at fractions of the screen (0,0 bottom left);
                        "id": N names the finger (0, the default, is the mouse)
   "dt": SECONDS        (with "frame") this frame and the next last so long, until the next "dt";
-                       it wins over --dt, and frames before the first "dt" take the run's own
+                       it wins over --dt, and frames before the first "dt" take the run's own;
+                       at most 1/3 s like --dt, so that a delta given is the delta played (a
+                       measured frame longer than that counts, and is recorded, as 1/3 s)
   "screen": [W, H]     the screen is W x H pixels from this frame on
 Events due in the same frame play in file order. A script is a regular file of at most 64 MiB, nested
 at most 256 levels deep. Example:

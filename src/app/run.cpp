@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -301,7 +302,7 @@ class Session {
             std::optional<float> dt = setup_.script ? setup_.script->FrameDelta(frame) : std::nullopt;
             if (dt && !host_.graphics()->headless()) Pace(*dt, elapsed, clock);
             if (!dt) dt = fixedDt_;
-            host_.RunFrame(dt ? *dt : static_cast<float>(elapsed));
+            host_.RunFrame(dt ? *dt : MeasuredDelta(elapsed));
             if (stats_) stats_->SetDrawCalls(host_.graphics()->drawCallsLastFrame());
             if (StopSignal()) {
                 OnStopSignal();
@@ -372,6 +373,12 @@ class Session {
     }
 
     static constexpr double kMostBehind = 0.25;  // seconds
+
+    // A hitch counts as the longest frame the game plays, its unscaled time too: the recording keeps
+    // the delta played, which a replay is given back as it stands.
+    static float MeasuredDelta(double elapsed) {
+        return static_cast<float>(std::min(elapsed, static_cast<double>(engine::Time::maximumDeltaTime())));
+    }
 
     // Seconds a frame is held to: a window whose presenting does not wait for the display keeps to the
     // display's rate; a headless run that nothing ends keeps to real time (its step, else 60 frames a

@@ -9,7 +9,6 @@
 namespace engine {
 namespace {
 constexpr float kDefaultFixedDelta = 0.02f;
-constexpr float kDefaultMaxDelta = 1.0f / 3.0f;
 // Weight of the newest frame in the smoothed delta.
 constexpr float kSmoothing = 0.2f;
 
@@ -22,7 +21,7 @@ struct TimeState {
     int frameCount = -1;
     float timeScale = 1;
     float fixedDelta = kDefaultFixedDelta;
-    float maxDelta = kDefaultMaxDelta;
+    float maxDelta = Time::kDefaultMaximumDelta;
 };
 TimeState g_time;
 }  // namespace

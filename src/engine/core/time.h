@@ -7,6 +7,12 @@ namespace engine {
 
 class Time {
   public:
+    // The longest frame the game plays as it is. A measured frame that took longer counts as this
+    // long; a delta given by a script or a flag is never longer (they are refused beyond it), so
+    // that a delta given is always the delta played.
+    static constexpr float kDefaultMaximumDelta = 1.0f / 3.0f;
+    static constexpr const char* kDefaultMaximumDeltaText = "1/3";
+
     static float deltaTime();
     static float unscaledDeltaTime();
     static float smoothDeltaTime();
