@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "app/content_setup.h"
 #include "app/registration.h"
 #include "app/run.h"
 #include "engine/anim/controller_library.h"
@@ -14,10 +15,8 @@
 #include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_module.h"
 #include "engine/physics/physics_module.h"
-#include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
-#include "game/data/config_library.h"
 #include "game/startup/scene_builder.h"
 
 namespace app {
@@ -121,9 +120,7 @@ int RunValidateCommand(const std::vector<std::string>& args) {
     // Everything a scene refers to is looked up inside the folder being checked, wherever the
     // command runs from.
     const fs::path animators = content.root() / "animators";
-    client::ConfigLibrary::SetFolder(content.root());
-    engine::ControllerLibrary::Global().SetFolder(animators);
-    if (std::string error; !engine::LoadRenderAssets(content.root(), &error)) {
+    if (std::string error; !PrepareLibraries(content, &error)) {
         std::printf("%s\n1 problem\n", error.c_str());
         return 1;
     }

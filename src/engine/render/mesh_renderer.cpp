@@ -21,8 +21,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       sharedWith(other.sharedWith),
       offset(other.offset),
       size(other.size),
-      castShadows(other.castShadows),
-      customMesh_(other.customMesh_) {}
+      castShadows(other.castShadows) {}
 
 MeshRenderer::~MeshRenderer() {
     if (listIndex_ >= 0) OnDisable();
@@ -52,7 +51,7 @@ const Material* MeshRenderer::drawnMaterial() const {
 }
 
 MeshId MeshRenderer::meshId() const {
-    return customMesh_ >= 0 ? static_cast<MeshId>(customMesh_) : Meshes::Builtin(mesh);
+    return Meshes::Builtin(mesh);
 }
 
 DrawItem MeshRenderer::ItemAt(const glm::mat4& world) const {
