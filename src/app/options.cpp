@@ -100,6 +100,11 @@ const Flag kFlags[] = {
          o.height = static_cast<int>(h);
          return true;
      }},
+    {"--watch", "", "when a file under the content folder changes, check the scene and reload it in place",
+     [](Options& o, std::string_view, std::string&) {
+         o.watch = true;
+         return true;
+     }},
     {"--capture", "DIR", "in the window, write frames as DIR/frame-00001.png, ... (see --capture-every)",
      SetName<&Options::capture, WhyFolder>},
     {"--capture-from", "N", "--capture starts at frame N (default 0)",

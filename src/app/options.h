@@ -31,6 +31,7 @@ struct Options {
     int captureFrom = 0, captureEvery = 5;
     bool stats = false;
     bool debugNav = false;
+    bool watch = false;   // --watch: reload the scene when the content's files change
     std::string report;   // --report FILE: a JSON summary of the run at exit
     std::string trace;    // --trace FILE: one JSON line per frame of the world's changes
     std::string dataDir;  // the player's data folder (saves); empty: engine::DataFolder's default

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/autoplay.h"
+#include "app/content_watch.h"
 #include "app/controls.h"
 #include "app/recording.h"
 #include "app/registration.h"
@@ -251,6 +252,7 @@ class Session {
     Session(const Options& options, engine::Content& content, engine::BehaviourRegistry& registry,
             Setup& setup)
         : options_(options),
+          content_(content),
           setup_(setup),
           host_(client::GameSceneBuilder(content), &registry, setup.engine) {}
 
@@ -282,6 +284,8 @@ class Session {
         if (!outputs_.Open(options_, host_.loop(), host_.scenes(), error)) return false;
         const AutoplayPlan plan = PlanAutoplay(options_, host_.graphics()->headless());
         if (plan.on) autoplay_.emplace(plan).Attach(host_.loop(), host_.scenes(), outputs_.levels());
+        if (options_.watch)
+            watch_.emplace(content_, client::GameSceneBuilder(content_)).Attach(host_.loop(), host_.scenes());
         fixedDt_ = options_.dt ? options_.dt : plan.dt;
         // A recording in the window keeps to its own pace (Pace).
         framePeriod_ = replaying_ ? 0 : FramePeriod(plan);
@@ -395,6 +399,7 @@ class Session {
     }
 
     const Options& options_;
+    engine::Content& content_;
     Setup& setup_;
     // Before the engine, so that the trace still follows the world while the scene is torn down
     // (trigger leaves then reach the eyes' views, which add events).
@@ -403,6 +408,7 @@ class Session {
     engine::EngineHost host_;
     std::optional<engine::FrameStats> stats_;
     std::optional<Autoplay> autoplay_;
+    std::optional<ContentWatch> watch_;
     std::optional<float> fixedDt_;  // --dt, or the step autoplay needs
     double framePeriod_ = 0;        // FramePeriod()
     bool replaying_ = false;        // the script gives the frames' deltas
