@@ -62,6 +62,11 @@ const Flag kFlags[] = {
          o.fast = true;
          return true;
      }},
+    {"--framing", "", "count the frames in which an enemy near the hero is under the HUD or off screen",
+     [](Options& o, std::string_view, std::string&) {
+         o.framing = true;
+         return true;
+     }},
     {"--content", "DIR", "game data from DIR (default: content/ beside the program, else the checkout's)",
      [](Options& o, std::string_view v, std::string&) {
          o.contentDir = std::string(v);
@@ -263,7 +268,8 @@ std::string Usage() {
     }
     s += R"(
 Keys (window): drag in the lower part of the screen, or hold WASD / the arrow keys, to steer the
-hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape quits.
+hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape quits. The button at
+the top right pauses (so does the window losing its focus): resume, sound, music, camera shake.
 
 Autoplay (--autoplay): the game plays itself through the joystick, the HUD buttons and key O; in the
 window it is a demo. A run without a window, without --frames and without --input autoplays by
@@ -303,7 +309,8 @@ missing or empty, a --report or --trace that cannot be written), or a broken inp
 Data folder (--data-dir, else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army, else
 ~/.local/share/echo-army): TandrelSaves/gs holds the saved progress (gs.corrupt and gs.corrupt.1..4
 are save files that could not be used, kept aside); analytics.jsonl holds the game's analytics events;
-last-error-replay.json (and .1, .2) the input that led to the latest errors.
+last-error-replay.json (and .1, .2) the input that led to the latest errors; settings.json the
+pause screen's switches and the hint cards already shown (a missing or broken one means the defaults).
 )";
     return s;
 }

@@ -21,6 +21,7 @@ struct Options {
     bool autoplay = false;  // the pilot plays (app/autoplay.h)
     bool mute = false;      // no sound (headless runs are always silent)
     bool fast = false;      // a headless run that nothing ends is not held to real time
+    bool framing = false;   // --framing: measure how the camera frames the fight (game/tools/framing_meter.h)
     std::string scene;      // start here instead of the project's first scene
     bool help = false;
     bool version = false;
