@@ -84,6 +84,8 @@ const Flag kFlags[] = {
     {"--mute", "", "play without sound (headless runs are always silent)", SetTrue<&Options::mute>},
     {"--fast", "", "a headless run without --frames goes as fast as it can, not in real time",
      SetTrue<&Options::fast>},
+    {"--framing", "", "count the frames in which an enemy near the hero is under the HUD or off screen",
+     SetTrue<&Options::framing>},
     {"--content", "DIR", "game data from DIR (default: content/ beside the program, else the checkout's)",
      SetText<&Options::contentDir>},
     {"--scene", "NAME", "start in this scene", SetText<&Options::scene>},
@@ -252,7 +254,8 @@ std::string Usage() {
     }
     s += R"(
 Keys (window): drag in the lower part of the screen, or hold WASD / the arrow keys, to steer the
-hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape quits.
+hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape quits. The button at
+the top right pauses (so does the window losing its focus): resume, sound, music, camera shake.
 
 Autoplay (--autoplay): the game plays itself through the joystick, the HUD buttons and key O; in the
 window it is a demo. A run without a window, without --frames and without --input autoplays by
@@ -297,9 +300,10 @@ that is missing or empty, a --report or --trace that cannot be written), or a br
 Data folder (--data-dir, else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army, else
 ~/.local/share/echo-army): TandrelSaves/gs holds the saved progress (gs.corrupt and gs.corrupt.1..4
 are save files that could not be used, kept aside); analytics.jsonl holds the game's analytics events;
-last-error-replay.json (and .1, .2) the input that led to the latest errors. One game at a time owns
-the folder (game.lock names it): a second game on it says so and plays without saving, and
-`save set` and `save clear` wait until it is closed (exit 1).
+last-error-replay.json (and .1, .2) the input that led to the latest errors; settings.json the
+pause screen's switches and the hint cards already shown (a missing or broken one means the defaults).
+One game at a time owns the folder (game.lock names it): a second game on it says so and plays without
+saving, and `save set` and `save clear` wait until it is closed (exit 1).
 )";
     return s;
 }

@@ -16,8 +16,9 @@
 #include "app/run_outputs.h"
 #include "app/stop_request.h"
 #include "engine/anim/controller_library.h"
-#include "engine/core/log.h"
 #include "engine/core/frame_stats.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/host/engine_host.h"
@@ -32,12 +33,16 @@
 #include "engine/ui/notice.h"
 #include "game/data/config_library.h"
 #include "game/data/game_saves.h"
+#include "game/data/settings.h"
 #include "game/data/sounds.h"
 #include "game/startup/boot_components.h"
 #include "game/startup/scene_builder.h"
 #include "game/startup/world_host.h"
+#include "game/tools/framing_meter.h"
+#include "game/tools/hint_cards.h"
 #include "game/util/save_bin.h"
 #include "game/util/service.h"
+#include "game/views/pause_menu_view.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -189,7 +194,8 @@ int ReadRecording(const engine::InputScript& script, Options& options, Setup& se
         std::fprintf(stderr, "echo-army: %s\n", error.c_str());
         return 2;
     }
-    if (const int status = setup.replay.Apply(played, script.file(), setup.recording.content, options); status)
+    if (const int status = setup.replay.Apply(played, script.file(), setup.recording.content, options);
+        status)
         return status;
     // Its own data folder, made now as the player's was.
     return PrepareDataFolder(options);
@@ -225,7 +231,8 @@ int ReadSetup(Options& options, const engine::Content& content, Setup& setup) {
     }
     setup.firstScene = options.scene.empty() ? content.project().firstScene() : options.scene;
     if (setup.firstScene.empty()) {
-        std::fprintf(stderr, "echo-army: %s names no firstScene: there is nothing to play (or pass --scene NAME)\n",
+        std::fprintf(stderr,
+                     "echo-army: %s names no firstScene: there is nothing to play (or pass --scene NAME)\n",
                      (content.root() / "project.json").c_str());
         return 1;
     }
@@ -268,6 +275,8 @@ class Session {
         // A run without a window is a test or a tool: it has no one to hear it and opens no device.
         if (!options_.mute && !host_.graphics()->headless()) host_.audio().Start(client::GameSounds());
         if (options_.stats) stats_.emplace().Attach(host_.loop());
+        if (options_.framing) AttachFramingMeter();
+        AttachPlayerAids();
         StartRecording();
         if (setup_.script) {
             // Before the UI reads the frame's input (UiModule::kInputOrder).
@@ -328,6 +337,7 @@ class Session {
         const bool recorded = options_.record.empty() || recorder_->Write(options_.record, recordError);
         if (!recorded) std::fprintf(stderr, "echo-army: %s\n", recordError.c_str());
         if (stats_) std::printf("%s\n", stats_->Summary().c_str());
+        if (framing_) std::printf("%s\n", framing_->Summary(engine::Input::screenSize()).c_str());
         // Every cause is told: a failed script event is why a screenshot is missing.
         if (scriptFailed_) std::fprintf(stderr, "echo-army: %s\n", setup_.script->error().c_str());
         const bool noScreenshot = host_.graphics()->screenshotFailed() && !StopSignal();
@@ -343,6 +353,32 @@ class Session {
     }
 
   private:
+    // The player's settings, the hint cards after each played pass, and the pause a window that loses
+    // its focus asks for (by clicking the pause button, as the player would, so that a recording of
+    // the session pauses where it did).
+    void AttachPlayerAids() {
+        client::ApplySettings(client::Settings::Current());
+        host_.loop().Add(
+            engine::Phase::Update, "hint cards", [this] { hints_.Look(host_.scenes().scene()); }, 10);
+        host_.loop().Add(
+            engine::Phase::Input, "pause on focus loss",
+            [] {
+                if (engine::Input::focusLostThisFrame() &&
+                    engine::UiModule::Clickable(client::UI_PauseMenuView::kPauseButton) ==
+                        engine::ClickResult::Clicked)
+                    controls::Click(client::UI_PauseMenuView::kPauseButton);
+            },
+            0);
+    }
+
+    // After the camera brain has placed the camera, before the frame is drawn.
+    void AttachFramingMeter() {
+        framing_.emplace();
+        host_.loop().Add(
+            engine::Phase::Render, "framing meter",
+            [this] { framing_->Sample(host_.scenes().scene(), engine::Input::screenSize()); }, 50);
+    }
+
     // Every session keeps its last minute of input for an error replay; --record keeps it all.
     void StartRecording() {
         RecordingHeader header = setup_.recording;
@@ -355,7 +391,8 @@ class Session {
         recorder_->Attach(host_.loop());
         // A replay is the reproduction already, and its data folder goes when it ends.
         if (replayingRecording()) return;
-        client::WorldHost::SetPassErrorHandler([this](const std::string&) { return WriteErrorReplay(*recorder_); });
+        client::WorldHost::SetPassErrorHandler(
+            [this](const std::string&) { return WriteErrorReplay(*recorder_); });
     }
 
     bool replayingRecording() const { return setup_.script && !setup_.script->script().header().empty(); }
@@ -409,6 +446,8 @@ class Session {
     std::optional<engine::FrameStats> stats_;
     std::optional<Autoplay> autoplay_;
     std::optional<ContentWatch> watch_;
+    std::optional<client::FramingMeter> framing_;
+    client::HintCards hints_;
     std::optional<float> fixedDt_;  // --dt, or the step autoplay needs
     double framePeriod_ = 0;        // FramePeriod()
     bool replaying_ = false;        // the script gives the frames' deltas
