@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/music.h"
 #include "engine/camera/camera_shake.h"
 #include "engine/fx/floating_numbers.h"
 #include "engine/fx/mesh_explosion.h"
@@ -50,6 +51,7 @@ void ShowHit(const Character& ch, int amount, bool enemy, bool hero) {
     engine::FloatingNumbers::Global().Add(AboveHead(*ch.view), amount, enemy ? kEnemyHitColor : kOursHitColor,
                                           hero ? 1.2f : 1.0f);
     engine::MeshRenderer::FlashAll(*ch.view->gameObject(), kFlashSeconds);
+    engine::Music::Global().Duck();  // a fight: the music steps back for a while
     if (hero) engine::CameraShake::Global().Kick(kHeroHurtShake);
 }
 
