@@ -120,6 +120,9 @@ void Autoplay::Finish() {
         won += r.result == "won";
         failed += r.result == "failed";
     }
+    const client::PilotBlowStats& blows = pilot_.blowStats();
+    std::printf("autoplay: %d super blows, %d kills by them (%.1f a blow)\n", blows.blows, blows.kills,
+                blows.blows > 0 ? static_cast<double>(blows.kills) / blows.blows : 0.0);
     const double game = engine::Time::time();
     const double wall = wallSeconds_ > 0 ? wallSeconds_ : 1e-9;
     std::printf(

@@ -273,7 +273,7 @@ class Session {
         host_.StartGraphics(GraphicsOptions(options_, replaying_), &notice);
         if (!notice.empty()) engine::Log::Warning(notice);
         // A run without a window is a test or a tool: it has no one to hear it and opens no device.
-        if (!options_.mute && !host_.graphics()->headless()) host_.audio().Start(client::GameSounds());
+        if (!options_.mute && !host_.graphics()->headless()) host_.audio().Start(client::GameSounds(), &client::GameMusic());
         if (options_.stats) stats_.emplace().Attach(host_.loop());
         if (options_.framing) AttachFramingMeter();
         AttachPlayerAids();
