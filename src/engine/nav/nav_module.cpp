@@ -14,6 +14,7 @@
 #include "engine/scene/behaviour_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/project_settings.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
@@ -45,6 +46,18 @@ void AddStaticGeometry(const NavMeshStatic& s, NavGeometry& g) {
         }
         box(c->center, size);
     }
+}
+
+// What a started scene would have registered: the enabled behaviours of type T on active objects.
+template <class T>
+void CollectEnabled(const GameObject& object, std::vector<const T*>& out) {
+    if (!object.activeSelf()) return;
+    std::vector<T*> found;
+    object.GetComponents(found);
+    for (const T* t : found)
+        if (t->enabled()) out.push_back(t);
+    const Transform* t = object.transform();
+    for (int i = 0; i < t->childCount(); ++i) CollectEnabled(*t->GetChild(i)->gameObject(), out);
 }
 
 template <class T>
@@ -133,6 +146,32 @@ void NavModule::Detach() {
     loop_ = nullptr;
 }
 
+NavBuildSettings NavModule::WithScene(NavBuildSettings s, const NavMeshBuildSettings* scene) {
+    if (!scene) return s;
+    s.agentRadius = scene->agentRadius;
+    s.agentHeight = scene->agentHeight;
+    s.agentMaxClimb = scene->agentClimb;
+    s.agentMaxSlope = scene->agentSlope;
+    return s;
+}
+
+std::unique_ptr<NavMesh> NavModule::BuildSceneMesh(const Scene& scene, const NavBuildSettings& settings,
+                                                   std::string* error) {
+    std::vector<const NavMeshStatic*> statics;
+    std::vector<const NavMeshBuildSettings*> sceneSettings;
+    for (const GameObject* root : scene.roots()) {
+        CollectEnabled(*root, statics);
+        CollectEnabled(*root, sceneSettings);
+    }
+    if (statics.empty()) {
+        if (error) *error = "the scene has no NavMeshStatic geometry";
+        return nullptr;
+    }
+    NavGeometry g;
+    for (const NavMeshStatic* s : statics) AddStaticGeometry(*s, g);
+    return NavMesh::Build(g, WithScene(settings, sceneSettings.empty() ? nullptr : sceneSettings.front()), error);
+}
+
 void NavModule::Rebuild() {
     dirty_ = false;
     reportedNoMesh_ = false;
@@ -142,15 +181,7 @@ void NavModule::Rebuild() {
     if (statics_.empty()) return;
     NavGeometry g;
     for (const NavMeshStatic* s : statics_) AddStaticGeometry(*s, g);
-    NavBuildSettings s = settings_;
-    if (!sceneSettings_.empty()) {
-        const NavMeshBuildSettings& b = *sceneSettings_.front();
-        s.agentRadius = b.agentRadius;
-        s.agentHeight = b.agentHeight;
-        s.agentMaxClimb = b.agentClimb;
-        s.agentMaxSlope = b.agentSlope;
-    }
-    mesh_ = NavMesh::Build(g, s);
+    mesh_ = NavMesh::Build(g, WithScene(settings_, sceneSettings_.empty() ? nullptr : sceneSettings_.front()));
     if (!mesh_) return;
     crowd_ = std::make_unique<NavCrowd>(*mesh_);
     for (NavMeshAgent* a : agents_) Join(*a);
