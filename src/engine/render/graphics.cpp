@@ -1,6 +1,7 @@
 #include "engine/render/graphics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -163,6 +164,15 @@ void Graphics::DrawFrame() {
         } else {
             Log::Info("Render| screenshot written to " + options_.screenshotPath);
         }
+    }
+    const int frame = Time::frameCount() - options_.captureFrom;
+    if (!options_.captureFolder.empty() && frame >= 0 && frame % std::max(1, options_.captureEvery) == 0) {
+        PixelImage image;
+        std::string error;
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%05d.png", ++captured_);
+        if (!renderer_->ReadPixels(viewport, &image) || !WritePng(options_.captureFolder + name, image, &error))
+            screenshotError_ = true;
     }
     window_->Present();
 }

@@ -35,6 +35,10 @@ struct RenderOptions {
     // Written after the frame of that number (Time::frameCount()) is drawn.
     std::string screenshotPath;
     int screenshotFrame = -1;
+    // Frames from captureFrom on, every captureEvery-th, as FOLDER/frame-00001.png, -00002.png, ...
+    std::string captureFolder;
+    int captureFrom = 0;
+    int captureEvery = 5;
 };
 
 class Window;
@@ -86,6 +90,7 @@ class Graphics {
     int drawCalls_ = 0;
     bool screenshotDone_ = false;
     bool screenshotError_ = false;
+    int captured_ = 0;
     std::string title_;
     struct EventPump;
     std::unique_ptr<EventPump> pump_;

@@ -43,6 +43,12 @@ class MeshRenderer : public Behaviour {
     // The draw of this renderer were its transform's local-to-world matrix `world`.
     DrawItem ItemAt(const glm::mat4& world) const;
 
+    // Draws this renderer in plain glowing white for the next `seconds` of game time (a hit's flash);
+    // only the look changes, so it is safe to call from anywhere.
+    void Flash(float seconds);
+    // Flashes every renderer on the object and below it.
+    static void FlashAll(GameObject& root, float seconds);
+
     // Appends a draw for every enabled renderer on an active object.
     static void CollectAll(std::vector<DrawItem>& out);
     static std::size_t activeCount();
@@ -53,6 +59,7 @@ class MeshRenderer : public Behaviour {
 
   private:
     int listIndex_ = -1;
+    double flashUntil_ = -1;
 };
 
 }  // namespace engine
