@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
-#include "engine/render/font.h"
+#include "engine/render/internal/font.h"
 
 namespace engine {
 namespace {
