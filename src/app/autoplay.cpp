@@ -45,6 +45,7 @@ AutoplayPlan PlanAutoplay(const Options& options, bool headless) {
     }
     if (headless && !options.dt) plan.dt = kHeadlessStep;
     plan.stopsItself = headless && options.frames < 0;
+    plan.levelsLimit = options.levels;
     if (plan.stopsItself) plan.gameSecondsLimit = kHeadlessMinutes * 60;
     return plan;
 }
@@ -91,9 +92,14 @@ void Autoplay::PrintFinishedLevels(bool all) {
     std::fflush(stdout);
 }
 
-// The tutorial and a pass through the levels won, each with its "win.next" tapped so that the save
+// As many levels ended as asked; or the tutorial and a pass through the levels won, each with its "win.next" tapped so that the save
 // holds the progress; or the time is up.
 bool Autoplay::ReachedGoal() const {
+    if (plan_.levelsLimit > 0) {
+        int ended = 0;
+        for (const client::LevelRecord& r : levels_->levels()) ended += r.result != "playing";
+        if (ended >= plan_.levelsLimit) return true;
+    }
     if (!plan_.stopsItself) return false;
     if (levelScenes_ > 0 && nextTaps_ >= levelScenes_ + 1) return true;
     return plan_.gameSecondsLimit > 0 && engine::Time::time() >= plan_.gameSecondsLimit;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -21,16 +22,20 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/folder_hash.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/input_script.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/notice.h"
 #include "game/data/config_library.h"
+#include "game/data/game_saves.h"
 #include "game/data/sounds.h"
 #include "game/startup/boot_components.h"
 #include "game/startup/scene_builder.h"
 #include "game/startup/world_host.h"
 #include "game/util/save_bin.h"
+#include "game/util/service.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -87,9 +92,12 @@ engine::RenderOptions GraphicsOptions(const Options& o, bool replaying) {
     r.debugNav = o.debugNav;
     r.screenshotPath = o.screenshot;
     r.screenshotFrame = o.frames - 1;
+    r.captureFolder = o.capture;
+    r.captureFrom = o.captureFrom;
+    r.captureEvery = o.captureEvery;
     // A capture run wants every frame drawn as fast as it can be, and a recording played in the
     // window keeps its own pace.
-    r.vsync = o.screenshot.empty() && !replaying;
+    r.vsync = o.screenshot.empty() && o.capture.empty() && !replaying;
     return r;
 }
 
@@ -107,6 +115,34 @@ int CheckContentFlag(const Options& options) {
     std::fprintf(stderr, "echo-army: --content %s %s (it should hold project.json, scenes/, templates/)\n",
                  options.contentDir.c_str(), why);
     return 2;
+}
+
+// Held for the run: two games writing one save would take turns setting the level back.
+std::unique_ptr<engine::FolderLock>& DataFolderLock() {
+    static std::unique_ptr<engine::FolderLock> lock;
+    return lock;
+}
+
+// The data folder is this run's alone, or the run plays without saving and says so once.
+void ClaimDataFolder(const Options& options) {
+    DataFolderLock().reset();
+    client::SaveBin::HoldAll(std::nullopt);
+    const std::string folder = engine::DataFolder::Path();
+    engine::FolderLock::Attempt claim =
+        engine::FolderLock::Take(folder, options.headless ? "a headless run" : "a game in a window");
+    if (claim.lock) {
+        DataFolderLock() = std::move(claim.lock);
+        return;
+    }
+    if (!claim.error.empty()) {
+        // A folder we cannot lock is most likely one we cannot write either; the saves will say so.
+        engine::Log::Warning("Saves| " + claim.error + "; playing without a lock on the data folder");
+        return;
+    }
+    std::fprintf(stderr, "echo-army: another game (%s) is playing on the data folder %s: this one plays without saving\n",
+                 claim.holder.c_str(), folder.c_str());
+    client::SaveBin::HoldAll("another game (" + claim.holder + ") is playing on the data folder");
+    engine::Notice::Show("Your progress is not being saved", "another game is playing on this data folder");
 }
 
 // The player's data folder, made now: a run that cannot keep the player's progress says why before
@@ -138,7 +174,13 @@ int LoadContent(engine::Content& content) {
 
 // A recording's header, checked against this game and content; its settings go into `options`.
 int ReadRecording(const engine::InputScript& script, Options& options, Setup& setup) {
-    if (script.header().empty()) return kGoOn;
+    if (script.header().empty()) {
+        if (!options.replay) return kGoOn;
+        // Without its header there is no pace, seed or level to replay it at: it would play in real
+        // time for ever.
+        std::fprintf(stderr, "echo-army replay: %s is not a recording; play it with --input\n", script.file().c_str());
+        return 2;
+    }
     RecordingHeader played;
     std::string error;
     if (!ReadRecordingHeader(script.header(), script.file(), played, error)) {
@@ -286,8 +328,12 @@ class Session {
         const bool noScreenshot = host_.graphics()->screenshotFailed() && !StopSignal();
         if (noScreenshot)
             std::fprintf(stderr, "echo-army: no screenshot was written to %s\n", options_.screenshot.c_str());
+        const client::MissedSave* missed = client::Service<client::MissedSave>::Get();
+        if (missed)
+            std::fprintf(stderr, "echo-army: progress from level %d on was not saved: %s\n", missed->level,
+                         missed->reason.c_str());
         if (StopSignal()) return StopExitStatus();
-        if (scriptFailed_ || noScreenshot || !reported || !recorded) return 1;
+        if (scriptFailed_ || noScreenshot || !reported || !recorded || missed) return 1;
         return host_.scenes().failedLoads() > 0 ? 1 : 0;
     }
 
@@ -372,6 +418,8 @@ int Run(const Options& given) {
     if (const int status = LoadContent(content); status != kGoOn) return status;
     Setup setup;
     if (const int status = ReadSetup(options, content, setup); status != kGoOn) return status;
+    // The folder is final now: a recording plays in one of its own.
+    ClaimDataFolder(options);
 
     ResetRunState(options, content);
     Session session(options, content, registry, setup);

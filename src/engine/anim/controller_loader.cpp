@@ -3,9 +3,11 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/anim/state_behaviour_registry.h"
+#include "engine/core/json_text.h"
 
 namespace engine {
 namespace {
@@ -362,10 +364,10 @@ bool ReadJson(const std::filesystem::path& file, json& out, std::string& error) 
         error = file.string() + ": cannot open the file";
         return false;
     }
-    try {
-        out = json::parse(in);
-    } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
-        error = file.string() + ": not valid JSON: " + e.what();
+    std::stringstream text;
+    text << in.rdbuf();
+    if (auto bad = ParseJson(text.str(), out)) {
+        error = file.string() + ": not valid JSON: " + bad->Describe(text.str());
         return false;
     }
     return true;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/json_text.h"
+#include "engine/platform/file_io.h"
 
 namespace engine {
 namespace {
@@ -135,23 +136,31 @@ std::string ReadEvent(const json& e, InputScriptEvent& out) {
 }  // namespace
 
 bool InputScript::Load(const std::string& file, InputScript& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "input script " + file + ": cannot read the file";
-        return false;
+    // Only a regular file: a device or a pipe (/dev/zero) would be read without end.
+    const FileRead read = ReadFile(file, kMaxFileBytes);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            break;
+        case FileRead::Status::Missing:
+            error = "input script " + file + ": cannot read the file: there is none";
+            return false;
+        case FileRead::Status::TooLarge:
+            error = "input script " + file + ": larger than the limit of " + std::to_string(kMaxFileBytes >> 20) +
+                    " MiB for an input script or recording";
+            return false;
+        case FileRead::Status::Failed:
+            error = "input script " + file + ": cannot read the file: " + read.error;
+            return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file, out, error);
+    return Parse(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), file, out,
+                 error);
 }
 
 bool InputScript::Parse(std::string_view text, const std::string& file, InputScript& out,
                         std::string& error) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
-        error = "input script " + file + ": bad JSON: " + e.what();
+    if (auto bad = ParseJson(text, doc)) {
+        error = "input script " + file + ": bad JSON: " + bad->Describe(text);
         return false;
     }
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {

@@ -30,8 +30,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       sharedWith(other.sharedWith),
       offset(other.offset),
       size(other.size),
-      castShadows(other.castShadows),
-      customMesh_(other.customMesh_) {}
+      castShadows(other.castShadows) {}
 
 void MeshRenderer::Flash(float seconds) {
     flashUntil_ = std::max(flashUntil_, Time::time() + seconds);
@@ -71,7 +70,7 @@ const Material* MeshRenderer::drawnMaterial() const {
 }
 
 MeshId MeshRenderer::meshId() const {
-    return customMesh_ >= 0 ? static_cast<MeshId>(customMesh_) : Meshes::Builtin(mesh);
+    return Meshes::Builtin(mesh);
 }
 
 DrawItem MeshRenderer::ItemAt(const glm::mat4& world) const {

@@ -39,8 +39,6 @@ class MeshRenderer : public Behaviour {
     void SetSharedMaterials(std::vector<const Material*> array) { materials = std::move(array); }
     // What is drawn: the slot of the array in use, or the default grey when the slot is empty.
     const Material* drawnMaterial() const;
-    // Draws a mesh from the library (generated geometry) instead of the built-in `mesh`.
-    void SetCustomMesh(MeshId id) { customMesh_ = id; }
     MeshId meshId() const;
     // The draw of this renderer were its transform's local-to-world matrix `world`.
     DrawItem ItemAt(const glm::mat4& world) const;
@@ -61,7 +59,6 @@ class MeshRenderer : public Behaviour {
 
   private:
     int listIndex_ = -1;
-    int customMesh_ = -1;
     double flashUntil_ = -1;
 };
 

@@ -143,6 +143,7 @@ std::unique_ptr<Template> Content::CompileScene(const std::string& name, LoadErr
 bool Content::BuildScene(const std::string& name, Scene& scene, LoadErrors& errors) {
     std::unique_ptr<Template> compiled = CompileScene(name, errors);
     if (!compiled) return false;
+    scene.SetFile(ScenePath(name));
     scene.Instantiate(*compiled);
     return true;
 }

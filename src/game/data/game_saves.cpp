@@ -86,8 +86,8 @@ GameSaves GameSaves::Load() {
     return saves;
 }
 
-void GameSaves::Save() const {
-    SaveBin::Save(*this, kFileName);
+std::string GameSaves::Save() const {
+    return SaveBin::Save(*this, kFileName);
 }
 
 std::vector<std::uint8_t> GameSaves::ToNrbf(std::string_view libraryName) const {

@@ -101,7 +101,7 @@ TEST(ControllerLoader, FileWithAClipLibraryTakesItsClipsAndReportsBrokenOnes) {
     auto broken = engine::LoadAnimatorController(dir / "broken.json", registry);
     EXPECT_NE(broken.error.find("broken.json: not valid JSON"), std::string::npos) << broken.error;
     auto huge = engine::LoadAnimatorController(dir / "huge.json", registry);
-    EXPECT_NE(huge.error.find("huge.json: not valid JSON: [json.exception.out_of_range.406] number overflow"),
+    EXPECT_NE(huge.error.find("huge.json: not valid JSON: line 1, column 31: number overflow"),
               std::string::npos)
         << huge.error;
     auto missing = engine::LoadAnimatorController(dir / "none.json", registry);

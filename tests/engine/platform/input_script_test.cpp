@@ -2,6 +2,8 @@
 // behaviours see the keys, pointers, joystick holds and clicks in the frames the script gives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/input_script.h"
 #include "engine/scene/scene_manager.h"
+#include "support/temp_folder.h"
 
 namespace {
 using engine::Input;
@@ -48,6 +51,36 @@ TEST(InputScript, BrokenScriptsNameTheEvent) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, "s.json", s, error)) << c.text;
         EXPECT_NE(error.find("s.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+// Scripts come from bug reports and other people: a file that is not one is refused before it
+// is read whole or walked.
+TEST(InputScript, OnlyARegularFileOfBoundedSizeAndDepthIsRead) {
+    testing_support::TempFolder temp;
+    const std::string big = (std::filesystem::path(temp.path()) / "big.json").string();
+    std::ofstream(big) << "{\"events\": []}";
+    std::filesystem::resize_file(big, InputScript::kMaxFileBytes + 1);  // sparse: costs no disk
+    std::string deep = "{\"events\": [";
+    deep += std::string(100000, '[') + std::string(100000, ']') + "]}";
+    const std::string deepFile = (std::filesystem::path(temp.path()) / "deep.json").string();
+    std::ofstream(deepFile) << deep;
+    struct Case {
+        std::string file;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "cannot read the file: /dev/zero is not a regular file"},
+        {temp.path(), "is not a regular file"},
+        {big, "larger than the limit of 64 MiB for an input script or recording"},
+        {deepFile, "bad JSON: line 1, column 267: nested deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(InputScript::Load(c.file, s, error)) << c.file;
+        EXPECT_NE(error.find("input script " + c.file + ": "), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
 }
