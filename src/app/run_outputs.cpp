@@ -42,12 +42,16 @@ bool RunOutputs::Open(const Options& options, engine::FrameLoop& loop, engine::S
 bool RunOutputs::Finish(const engine::SceneManager& scenes, std::string& error) {
     if (reportPath_.empty()) return true;
     std::ofstream out(reportPath_, std::ios::out | std::ios::trunc);
-    out << client::BuildRunReport(scenes.scene(), frames_, engine::Time::time(), &levels_).dump(2) << "\n";
+    out << ReportText(scenes) << "\n";
     if (!out) {
         error = "--report: cannot write " + reportPath_;
         return false;
     }
     return true;
+}
+
+std::string RunOutputs::ReportText(const engine::SceneManager& scenes) const {
+    return client::BuildRunReport(scenes.scene(), frames_, engine::Time::time(), &levels_).dump(2);
 }
 
 }  // namespace app

@@ -21,6 +21,8 @@ class RunOutputs {
               std::string& error);
     // Writes the report of the scene running now; false with a message when it cannot.
     bool Finish(const engine::SceneManager& scenes, std::string& error);
+    // What --report writes, at the moment it is called.
+    std::string ReportText(const engine::SceneManager& scenes) const;
     // The level scenes played so far, looked at after every frame.
     const client::RunLevels& levels() const { return levels_; }
 
