@@ -18,8 +18,7 @@ function(echo_test_binary name dir)
     ECHO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ECHO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(EMSCRIPTEN)
     # Run under node by scripts/run-web-unit-tests, on the real files (fixtures, temporary folders).
-    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
-      -sEXIT_RUNTIME=1 -sTOTAL_STACK=8MB)
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sTOTAL_STACK=8MB)
     return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -47,6 +47,10 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # C++ exceptions are part of the engine's error handling (scene loads, saves).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Every program (the game and the test binaries) links our own SDL2, WebGL2 and the runtime functions
+# that SDL's audio and main loop call (emscripten's SDL port would add these).
+add_link_options(-sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/runtime_functions.json)
 # wasm32's 32-bit size_t makes every 64-bit narrowing and index sign a warning that the desktop's
 # 64-bit build has no reason to show.
 add_compile_options(-Wno-sign-conversion -Wno-shorten-64-to-32)
