@@ -207,6 +207,25 @@ async function main() {
     check(reloaded && reloaded.level.currentLevel === r.level.currentLevel, 'a reload continues at the saved level',
       `${reloaded && reloaded.level.currentLevel} (${reloaded && reloaded.scene})`);
 
+    // Hidden, the page holds the game still; shown again, it goes on.
+    const framesAt = async () => (await report(page)).frames;
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await sleep(300);
+    const hiddenFrom = await framesAt();
+    await sleep(1000);
+    const hiddenTo = await framesAt();
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await sleep(1000);
+    const shownTo = await framesAt();
+    check(hiddenTo === hiddenFrom && shownTo > hiddenTo, 'a hidden page pauses the game and a shown one resumes it',
+      `frames ${hiddenFrom} -> ${hiddenTo} hidden, ${shownTo} shown`);
+
     // Mid-fight pictures in both shapes: the army let go near the enemies.
     await drag(cdp, from, [from[0], from[1] - 80], 4);
     await sleep(2500);
@@ -218,7 +237,31 @@ async function main() {
     await page.screenshot({ path: path.join(shots, 'phone-landscape-fight.png') });
     const land = distinctColours(path.join(shots, 'phone-landscape-fight.png'));
     check(land.colours > 8 && land.width > land.height, 'the landscape screenshot shows a scene', `${land.width}x${land.height}`);
+
+    // Once loaded, the game opens with no network (the service worker's copy).
+    await page.setViewport(PHONE);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cached = await waitFor(page, () => navigator.serviceWorker.controller !== null, 15000);
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' }).catch(() => {});
+    const offline = await waitFor(page, levelRunning, 60000);
+    check(cached && offline, 'with no network the page opens from its offline copy',
+      cached ? 'controlled by the service worker' : 'no service worker took the page');
+    await page.setOfflineMode(false);
     await page.close();
+
+    // A browser that keeps nothing: the page says so once, and the game plays on.
+    const noStore = await phonePage(browser);
+    // As in a private window that refuses storage: IndexedDB is there but opens nothing.
+    await noStore.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function () { throw new DOMException('storage is refused', 'SecurityError'); };
+    });
+    await noStore.goto(base, { waitUntil: 'load' });
+    const plays = await waitFor(noStore, levelRunning, 60000);
+    const said = await noStore.evaluate(() => [window.echoArmy.storageProblem,
+      getComputedStyle(document.getElementById('notice')).display !== 'none' && document.getElementById('notice').textContent]);
+    check(plays && !!said[0] && !!said[1], 'no lasting storage is said once on screen and play goes on', said[1] || 'nothing said');
+    await noStore.close();
 
     // What a player sees when the game cannot run.
     const broken = [
