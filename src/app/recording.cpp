@@ -6,6 +6,7 @@
 
 #include "app/controls.h"
 #include "engine/core/input.h"
+#include "engine/core/json_text.h"
 #include "engine/core/time.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_io.h"
@@ -100,10 +101,15 @@ bool ReadRecordingHeader(const std::string& text, const std::string& file, Recor
                          std::string& error) {
     RecordingHeader h;
     std::string why;
-    try {
-        why = ReadHeader(json::parse(text), h);
-    } catch (const json::exception& e) {
-        why = e.what();
+    json doc;
+    if (auto bad = engine::ParseJson(text, doc)) {
+        why = bad->Describe(text);
+    } else {
+        try {
+            why = ReadHeader(doc, h);
+        } catch (const json::exception& e) {  // a value of a type its reader does not take
+            why = e.what();
+        }
     }
     if (!why.empty()) {
         error = "recording " + file + ": \"recording\": " + why;

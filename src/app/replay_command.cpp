@@ -33,6 +33,7 @@ int RunReplayCommand(std::span<const std::string> args) {
         return 2;
     }
     options.inputFile = args[0];
+    options.replay = true;
     return Run(options);
 }
 

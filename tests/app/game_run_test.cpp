@@ -301,7 +301,7 @@ TEST_F(GameRun, ContentFaultsAreRefusedAtLoadAndReportedByValidate) {
     }
 }
 
-// The loader reads objects by recursion; nesting that once overflowed the stack is refused.
+// Nesting that once overflowed the stack is refused as the file is read.
 TEST_F(GameRun, ObjectsNestedFiftyThousandDeepAreRefusedNotACrash) {
     const std::string content = ContentWith("scenes/tutor0.json", [](json& s) {
         s["objects"].push_back({{"name", "Deep"}, {"children", "DEEP"}});
@@ -319,7 +319,7 @@ TEST_F(GameRun, ObjectsNestedFiftyThousandDeepAreRefusedNotACrash) {
          {"--frames 5 --content " + content + Flags(), "validate --content " + content}) {
         Result r = RunGame(args);
         EXPECT_EQ(r.status, 1) << args << "\n" << r.output.substr(0, 2000);
-        EXPECT_NE(r.output.find("objects nest deeper than 100 levels"), std::string::npos)
+        EXPECT_NE(r.output.find("bad JSON: nested deeper than 256 levels"), std::string::npos)
             << args << "\n"
             << r.output.substr(0, 2000);
     }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -70,9 +71,9 @@ TEST_F(ReplayRun, AScriptedSessionReplaysToTheSameTraceAndReport) {
 }
 
 TEST_F(ReplayRun, VariableFrameTimesReplayExactly) {
-    // Frame times as a window gives them: uneven, with a hitch past the engine's cap.
+    // Frame times as a window gives them: uneven, with a hitch at the engine's cap.
     std::string script = R"({"events": [{"frame": 5, "joystick": [0.2, 1]}, {"frame": 200, "joystick": null})";
-    const float deltas[] = {0.0167f, 0.0151f, 0.0334f, 0.0172f, 0.5f, 0.0166f, 0.021f};
+    const float deltas[] = {0.0167f, 0.0151f, 0.0334f, 0.0172f, 0.3333f, 0.0166f, 0.021f};
     for (int frame = 0; frame < 300; frame += 3)
         script += R"(, {"frame": )" + std::to_string(frame) + R"(, "dt": )" + std::to_string(deltas[frame % 7]) + "}";
     RunResult r = Record(script + "]}", "--frames 300");
@@ -107,12 +108,18 @@ TEST_F(ReplayRun, AReplayStartsOnTheRecordedLevelAndNeverWritesThePlayersSave) {
     const std::string save = Path("player") + "/TandrelSaves/gs";
     const auto before = ReadBytes(save);
     const auto written = fs::last_write_time(save);
+    const auto entries = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(Path("player"))) names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> there = entries();  // the save folder, and the lock `save set` took
     r = Replay("--data-dir " + Path("player"));
     ASSERT_EQ(r.status, 0) << r.output;
     ExpectSameRun();
     EXPECT_EQ(ReadBytes(save), before);
     EXPECT_EQ(fs::last_write_time(save), written);
-    EXPECT_EQ(std::distance(fs::directory_iterator(Path("player")), fs::directory_iterator()), 1);
+    EXPECT_EQ(entries(), there);
     r = RunGame("replay " + Path("rec.json") + " --headless", "ECHO_ARMY_DATA_DIR=" + Path("player"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(ReadBytes(save), before);
@@ -147,6 +154,30 @@ TEST_F(ReplayRun, ABrokenRecordingNamesTheFileAndThePlace) {
     EXPECT_NE(r.output.find("event 0 {\"dt\":-1,\"frame\":2}"), std::string::npos) << r.output;
     EXPECT_EQ(RunGame("replay").status, 2);
     EXPECT_EQ(RunGame("replay " + Path("missing.json") + " --headless").status, 2);
+}
+
+// Files from other people are refused at the start, with exit 2 and what is wrong with them.
+TEST_F(ReplayRun, InputFilesThatCannotPlayAreRefusedAtTheStart) {
+    std::string deep = R"({"events": [{"frame": 1, "key": "O", "x": )";
+    deep += std::string(100000, '[') + std::string(100000, ']') + "}]}";
+    Write("deep.json", deep);
+    Write("plain.json", kSteering);
+    struct Case {
+        std::string args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"--headless --frames 5 --input " + Path("deep.json"), "nested deeper than 256 levels"},
+        {"replay " + Path("deep.json") + " --headless", "nested deeper than 256 levels"},
+        {"--headless --frames 5 --input /dev/zero", "/dev/zero is not a regular file"},
+        {"replay " + Path("plain.json") + " --headless",
+         "echo-army replay: " + Path("plain.json") + " is not a recording; play it with --input"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunGame(c.args + " --data-dir " + Path("data"));
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/number_text.h"
+#include "engine/core/time.h"
+#include "engine/platform/file_io.h"
 
 namespace engine {
 namespace {
@@ -118,8 +119,10 @@ std::string ReadEvent(const json& e, InputScriptEvent& out) {
         out.kind = InputScriptEvent::Kind::Delta;
         // The delta is needed before the frame starts, when its time is not known yet.
         if (!hasFrame) return "a \"dt\" is timed by \"frame\"";
-        if (!it->is_number() || !(it->get<double>() >= 0) || !(it->get<double>() <= 3600))
-            return "\"dt\" is the frame's seconds, 0 to 3600";
+        if (!it->is_number() || !(it->get<double>() >= 0) ||
+            !(static_cast<float>(it->get<double>()) <= Time::kDefaultMaximumDelta))
+            return std::string("\"dt\" is the frame's seconds, 0 to ") + Time::kDefaultMaximumDeltaText +
+                   " (the longest frame the game plays)";
         out.dt = it->get<float>();
         return "";
     }
@@ -136,23 +139,31 @@ std::string ReadEvent(const json& e, InputScriptEvent& out) {
 }  // namespace
 
 bool InputScript::Load(const std::string& file, InputScript& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "input script " + file + ": cannot read the file";
-        return false;
+    // Only a regular file: a device or a pipe (/dev/zero) would be read without end.
+    const FileRead read = ReadFile(file, kMaxFileBytes);
+    switch (read.status) {
+        case FileRead::Status::Ok:
+            break;
+        case FileRead::Status::Missing:
+            error = "input script " + file + ": cannot read the file: there is none";
+            return false;
+        case FileRead::Status::TooLarge:
+            error = "input script " + file + ": larger than the limit of " + std::to_string(kMaxFileBytes >> 20) +
+                    " MiB for an input script or recording";
+            return false;
+        case FileRead::Status::Failed:
+            error = "input script " + file + ": cannot read the file: " + read.error;
+            return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file, out, error);
+    return Parse(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), file, out,
+                 error);
 }
 
 bool InputScript::Parse(std::string_view text, const std::string& file, InputScript& out,
                         std::string& error) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
-        error = "input script " + file + ": bad JSON: " + e.what();
+    if (auto bad = ParseJson(text, doc)) {
+        error = "input script " + file + ": bad JSON: " + bad->Describe(text);
         return false;
     }
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {

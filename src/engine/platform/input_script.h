@@ -25,6 +25,7 @@
 //   InputScriptPlayer player(script, {.joystick = ..., .click = ...});
 //   loop.Add(Phase::Input, "input script", [&] { if (!player.Play(Time::frameCount(), Time::unscaledTime()))
 //   ... });
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,7 +64,12 @@ struct InputScriptEvent {
 
 class InputScript {
   public:
-    // Reads a script; false with a message naming the file and the event when it is broken.
+    // A recording holds about 175 KB a minute at 60 frames a second (a delta every frame and the
+    // joystick's moves); touch drags about double it. This keeps an hour of that at 120 Hz.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+    // Reads a script from a regular file of at most kMaxFileBytes; false with a message naming the
+    // file and the event when it is broken.
     static bool Load(const std::string& file, InputScript& out, std::string& error);
     static bool Parse(std::string_view text, const std::string& file, InputScript& out, std::string& error);
 

@@ -3,7 +3,10 @@
 #include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <vector>
+
+#include "engine/core/json_text.h"
 
 namespace engine {
 namespace {
@@ -66,8 +69,14 @@ bool Materials::LoadFile(const std::string& path, std::string* error) {
         *error = path + ": cannot open the file";
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc;
+    if (auto bad = ParseJson(text.str(), doc)) {
+        *error = path + ": not valid JSON: " + bad->Describe(text.str());
+        return false;
+    }
+    if (!doc.is_object()) {
         *error = path + ": not a JSON object of materials";
         return false;
     }

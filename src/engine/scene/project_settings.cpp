@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_text.h"
 #include "engine/scene/field_range.h"
 
 namespace engine {
@@ -30,10 +31,8 @@ bool ProjectSettings::Load(const std::filesystem::path& file, LoadErrors& errors
 bool ProjectSettings::Parse(std::string_view text, const std::string& file, LoadErrors& errors) {
     std::size_t before = errors.size();
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {  // a syntax error, or a number too large to hold
-        errors.push_back({file, "", std::string("bad JSON: ") + e.what()});
+    if (auto bad = ParseJson(text, doc)) {
+        errors.push_back({file, LineAndColumn(text, bad->byte), "bad JSON: " + bad->message});
         return false;
     }
     if (!doc.is_object()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "engine/core/json_text.h"
 #include "engine/scene/behaviour_registry.h"
 #include "engine/scene/content.h"
 
@@ -40,19 +41,6 @@ const std::initializer_list<const char*> kInstanceKeys = {"template",   "name", 
                                                           "position",   "rotation", "scale",  "overrides",
                                                           "behaviours", "children"};
 
-// "line 3, column 7" for a byte offset into the text.
-std::string LineAndColumn(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 }  // namespace
 
 TemplateCompiler::TemplateCompiler(Content& content, std::string file, LoadErrors& errors,
@@ -110,22 +98,8 @@ bool TemplateCompiler::Compile(std::string_view text, Kind kind, Template& out) 
     out_ = &out;
     std::size_t before = errors_.size();
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 5: "
-        if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        errors_.push_back({file_, LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), "bad JSON: " + what});
-        return false;
-    } catch (const json::out_of_range& e) {
-        // A number too large to hold: "... number overflow parsing '1e400'"; point at the literal.
-        std::string what = e.what();
-        if (auto colon = what.find("] "); colon != std::string::npos) what = what.substr(colon + 2);
-        std::size_t at = 0;
-        if (auto open = what.find('\''), close = what.rfind('\''); open != std::string::npos && close > open)
-            at = std::min(text.find(what.substr(open + 1, close - open - 1)), text.size());
-        errors_.push_back({file_, LineAndColumn(text, at), "bad JSON: " + what});
+    if (auto bad = ParseJson(text, doc)) {
+        errors_.push_back({file_, LineAndColumn(text, bad->byte), "bad JSON: " + bad->message});
         return false;
     }
     if (kind == Kind::Scene) {

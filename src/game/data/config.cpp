@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+
 namespace client {
 namespace {
 
@@ -47,13 +49,8 @@ int ReadInt(const json& v, const engine::Range<int>& range, const std::string& f
 
 Config ParseConfig(const std::string& text, const std::string& file) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        Fail(file, "byte " + std::to_string(e.byte), "not valid JSON");
-    } catch (const json::exception& e) {  // a number too large to hold
-        Fail(file, "top level", std::string("not valid JSON: ") + e.what());
-    }
+    if (auto bad = engine::ParseJson(text, root))
+        Fail(file, engine::LineAndColumn(text, bad->byte), "not valid JSON: " + bad->message);
     if (!root.is_object()) Fail(file, "top level", "expected an object");
     CheckKeys(root, {"bodyParticles", "levelConfig", "delayShowWinScreen", "delayShowFailScreen"}, file, "");
 

@@ -2,6 +2,8 @@
 // behaviours see the keys, pointers, joystick holds and clicks in the frames the script gives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/input_script.h"
 #include "engine/scene/scene_manager.h"
+#include "support/temp_folder.h"
 
 namespace {
 using engine::Input;
@@ -37,6 +40,9 @@ TEST(InputScript, BrokenScriptsNameTheEvent) {
         {R"({"events": [{"at": 1, "key": "O", "click": "x"}]})", "exactly one kind"},
         {R"({"events": [{"at": 1, "dt": 0.02}]})", "a \"dt\" is timed by \"frame\""},
         {R"({"events": [{"frame": 1, "dt": "fast"}]})", "\"dt\" is the frame's seconds"},
+        // Never shortened in silence: a delta the game would not play as given is refused.
+        {R"({"events": [{"frame": 1, "dt": 0.3334}]})", "\"dt\" is the frame's seconds, 0 to 1/3 (the longest frame"},
+        {R"({"events": [{"frame": 1, "dt": 3600}]})", "\"dt\" is the frame's seconds, 0 to 1/3"},
         {R"({"events": [{"frame": 1, "key": "W", "action": "hold"}]})", "\"action\" is \"press\""},
         {R"({"events": [{"frame": 1, "joystick": null, "action": "down"}]})", "\"action\" belongs to key"},
         {R"({"events": [{"frame": 1, "pointer": "down", "pos": [0, 0], "id": 99}]})", "\"id\" is a finger"},
@@ -48,6 +54,36 @@ TEST(InputScript, BrokenScriptsNameTheEvent) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, "s.json", s, error)) << c.text;
         EXPECT_NE(error.find("s.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+// Scripts come from bug reports and other people: a file that is not one is refused before it
+// is read whole or walked.
+TEST(InputScript, OnlyARegularFileOfBoundedSizeAndDepthIsRead) {
+    testing_support::TempFolder temp;
+    const std::string big = (std::filesystem::path(temp.path()) / "big.json").string();
+    std::ofstream(big) << "{\"events\": []}";
+    std::filesystem::resize_file(big, InputScript::kMaxFileBytes + 1);  // sparse: costs no disk
+    std::string deep = "{\"events\": [";
+    deep += std::string(100000, '[') + std::string(100000, ']') + "]}";
+    const std::string deepFile = (std::filesystem::path(temp.path()) / "deep.json").string();
+    std::ofstream(deepFile) << deep;
+    struct Case {
+        std::string file;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "cannot read the file: /dev/zero is not a regular file"},
+        {temp.path(), "is not a regular file"},
+        {big, "larger than the limit of 64 MiB for an input script or recording"},
+        {deepFile, "bad JSON: line 1, column 267: nested deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(InputScript::Load(c.file, s, error)) << c.file;
+        EXPECT_NE(error.find("input script " + c.file + ": "), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
 }
@@ -134,7 +170,7 @@ TEST(InputScript, EventsWrittenAsTextReadBackTheSame) {
         {"frame": 0, "dt": 0.016}, {"frame": 2, "key": "W", "action": "down"}, {"frame": 3, "key": "O"},
         {"frame": 4, "pointer": "move", "pos": [0.1234567890123, 0.5], "id": 2},
         {"frame": 5, "joystick": [0.3, -1]}, {"frame": 6, "joystick": null}, {"frame": 7, "click": "win.next"},
-        {"frame": 8, "screen": [720, 1280]}]})";
+        {"frame": 8, "screen": [720, 1280]}, {"frame": 9, "dt": 0.33333334}]})";
     InputScript script;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(text, "a.json", script, error)) << error;
@@ -154,6 +190,8 @@ TEST(InputScript, EventsWrittenAsTextReadBackTheSame) {
         EXPECT_EQ(a.dt, b.dt);
     }
     EXPECT_EQ(InputScript::EventText(script.events()[0]), R"({"dt":0.016,"frame":0})");
+    // A hitch is recorded as the cap, which reads back as the cap itself.
+    EXPECT_EQ(script.events().back().dt, Time::kDefaultMaximumDelta);
 }
 
 TEST(InputScript, DeltasHoldFromTheirFrameUntilTheNextAndKeysStayHeld) {

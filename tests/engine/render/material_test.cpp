@@ -50,7 +50,7 @@ TEST(Materials, LoadsAFileAndRefusesABrokenOneWhole) {
         {R"({"mat_bad_4": {"emission": "red"}})", "\"emission\" must be 3 numbers"},
         {R"({"mat_bad_5": 3})", "\"mat_bad_5\" is not an object"},
         {R"([1, 2])", "not a JSON object"},
-        {R"({"mat_bad_6": )", "not a JSON object"},
+        {R"({"mat_bad_6": )", "not valid JSON: line 1, column 15: syntax error"},
     };
     for (const Case& c : broken) {
         const std::string path = WriteFile("mats_bad.json", c.text);

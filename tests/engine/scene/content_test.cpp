@@ -303,12 +303,13 @@ TEST_F(ContentTest, ObjectsNestedTooDeepAreRefusedWithoutOverflowingTheStack) {
         R"({"objects": [)" + nested(60).replace(nested(60).find("{}"), 2, R"({"template": "tall"})") + "]}");
     Write("scenes/fine.json", R"({"objects": [)" + nested(99) + "]}");
     Content content(root, &registry);
-    for (const char* scene : {"deep", "stacked"}) {
+    // The file nested beyond any bound is refused as it is read; the others by the object tree.
+    for (auto [scene, expected] : {std::pair{"deep", "bad JSON: nested deeper than 256 levels"},
+                                   std::pair{"stacked", "objects nest deeper than 100 levels"}}) {
         LoadErrors errors;
         EXPECT_FALSE(content.CompileScene(scene, errors)) << scene;
         ASSERT_EQ(errors.size(), 1u) << scene;
-        EXPECT_NE(errors[0].message.find("objects nest deeper than 100 levels"), std::string::npos)
-            << errors[0].ToString();
+        EXPECT_NE(errors[0].message.find(expected), std::string::npos) << errors[0].ToString();
     }
     LoadErrors errors;
     EXPECT_TRUE(content.CompileScene("fine", errors));

@@ -24,9 +24,7 @@ const engine::LayerMask kEnemies = engine::LayerMask::Of(client::testing::kEnemy
 
 struct BulletWorld : CombatWorld {
     BulletWorld() {
-        Add<BulletInstantiateSystem>();
-        Add<BulletMoveSystem>();
-        Add<BulletCollisionSystem>();
+        AddFromLevel({"BulletInstantiateSystem", "BulletMoveSystem", "BulletCollisionSystem"});
         Start();
     }
     // A bullet from (0, 1, 0) along +Z: straight, or homing on `point` for `target`.
@@ -62,6 +60,18 @@ TEST(BulletCollisionSystemTest, AStraightBulletHitsTheFirstCharacterOfItsMaskOnI
     EXPECT_EQ(w.Damage(orc), 3);
     EXPECT_EQ(w.Damage(clone), 0);
     EXPECT_EQ(w.Damage(beyond), 0);
+}
+
+// The path covered includes its end: a test that begins inside a body hits it then, not a test later.
+TEST(BulletCollisionSystemTest, AStraightBulletHitsTheCharacterHoldingItAtTheTest) {
+    BulletWorld w;
+    Fighter orc = w.Spawn(Kind::Enemy, 5, DieType::None, {0, 0, 1.35f});
+    w.Fire(kEnemies);
+    // The first test comes once 0.1 s has gathered: in the sixth frame of 0.02 s (in floats), about
+    // 1.56 ahead, inside the body (1.0 to 1.7) and past nothing before it.
+    for (int frame = 0; frame < 6; ++frame) w.Frame(kDt);
+    EXPECT_EQ(w.Damage(orc), 3);
+    EXPECT_EQ(w.Count<Bullet>(), 0);
 }
 
 TEST(BulletCollisionSystemTest, AStraightBulletStopsUnharmedAtAColliderThatIsNoCharacter) {
@@ -100,6 +110,18 @@ TEST(BulletCollisionSystemTest, AHomingBulletPassesEverythingAndDamagesItsTarget
     gone.Destroy();
     EXPECT_GT(w.FramesUntilSpent(100), 0);
     EXPECT_EQ(w.Damage(orc), 3);
+}
+
+TEST(BulletCollisionSystemTest, TheFrameThatCompletesThePeriodExactlyTests) {
+    BulletWorld w;
+    w.Fire(kEnemies);
+    constexpr float kHalf = BulletCollisionSystem::peroid / 2;
+    w.Frame(kHalf);
+    ASSERT_EQ(w.Count<Bullet>(), 1);
+    const Bullet& b = w.world.GetFilter<ecs::Inc<Bullet>>().Get1(0);
+    EXPECT_EQ(b.lifetime, 0.0f);
+    w.Frame(kHalf);
+    EXPECT_EQ(b.lifetime, BulletCollisionSystem::peroid) << "tested once";
 }
 
 TEST(BulletCollisionSystemTest, EveryBulletGoesAtItsHundredthTest) {

@@ -27,9 +27,10 @@ TEST(Config, BrokenFilesNameTheFileAndThePlace) {
         const char* expected;
     };
     const Case cases[] = {
-        {"{", "config.json: byte 2: not valid JSON"},
+        {"{", "config.json: line 1, column 2: not valid JSON: syntax error while parsing object key - unexpected end "
+                "of input; expected string literal"},
         {R"({"delayShowWinScreen": 1e400})",
-         "config.json: top level: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+         "config.json: line 1, column 24: not valid JSON: number overflow parsing '1e400'"},
         {"[]", "config.json: top level: expected an object"},
         {R"({"delay": 1})", "config.json: delay: unknown field"},
         {R"({"levelConfig": {"maxLevels": 2}})", "config.json: levelConfig.maxLevels: unknown field"},
