@@ -268,6 +268,10 @@ async function main() {
       ['nodata/', null, 'a missing content pack says so on the page'],
       ['badwasm/', null, 'a broken game file says so on the page'],
       ['', () => { HTMLCanvasElement.prototype.getContext = function () { return null; }; }, 'no WebGL2 says so on the page'],
+      ['', () => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (...a) { return this.id === 'canvas' ? null : get.apply(this, a); };
+      }, 'a game canvas that gets no drawing context says so on the page'],
     ];
     for (const [where, before, what] of broken) {
       const p = await phonePage(browser);

@@ -62,7 +62,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     }
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
     if (!context) {
+#ifdef __EMSCRIPTEN__
+        *error = std::string("no WebGL2 context (") + SDL_GetError() + ")";
+#else
         *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+#endif
         SDL_DestroyWindow(sdlWindow);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
