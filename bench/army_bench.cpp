@@ -45,7 +45,7 @@ using bench::PassClock;
 // headless loop, with `clones` clones following the hero.
 class ArmyLevel {
   public:
-    explicit ArmyLevel(int clones) : content_(bench::FightContent(), &bench::GameRegistry()) {
+    explicit ArmyLevel(int clones) : content_(bench::GameContentWithBenchScenes(), &bench::GameRegistry()) {
         engine::Log::SetMinLevel(engine::LogLevel::Warning);
         engine::Random::Seed(7);
         engine::Time::Reset();

@@ -5,8 +5,6 @@
 // the enemies and the joystick let go, so that the army fights. Everyone's health is raised out of
 // reach once the clones are in, so the fight stays at its height for as long as a benchmark runs:
 // melee blows, bullets flying and hitting, damage and invulnerability, health bars.
-#include <unistd.h>
-
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -30,37 +28,12 @@
 
 namespace bench {
 
-// The game's content with bench/content/scenes/army_fight.json (and the tests' island as
-// "army_island") beside its levels, in a folder of this process's own (so benchmarks of other
-// checkouts never share it).
-inline const std::filesystem::path& FightContent() {
-    namespace fs = std::filesystem;
-    struct Folder {
-        fs::path path = fs::temp_directory_path() / ("echo_army_fight_" + std::to_string(getpid()));
-        Folder() {
-            fs::remove_all(path);
-            fs::copy(fs::path(ECHO_SOURCE_DIR) / "content", path, fs::copy_options::recursive);
-            fs::copy_file(fs::path(ECHO_SOURCE_DIR) / "bench/content/scenes/army_fight.json",
-                          path / "scenes/army_fight.json");
-            // the island of the game's tests: flat ground for a crowd, six enemies
-            fs::copy_file(fs::path(ECHO_SOURCE_DIR) / "tests/fixtures/scenes/island_fight.json",
-                          path / "scenes/army_island.json");
-        }
-        ~Folder() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
-}
-
 class ArmyFight {
   public:
     static constexpr int kClones = 50;
     static constexpr float kDt = 0.02f;
 
-    explicit ArmyFight(engine::BehaviourRegistry& registry) : content_(FightContent(), &registry) {
+    explicit ArmyFight(engine::BehaviourRegistry& registry) : content_(GameContentWithBenchScenes(), &registry) {
         error_ = Start(registry);
     }
     ~ArmyFight() {

@@ -1,7 +1,8 @@
 // A 1,000-fighter battle: content/scenes/stress.json (scripts/stress-scene writes it), 500 clones
-// gathered around the hero against 500 enemies of every kind, on a field with props; and a normal
-// level's fight on the same field, content/scenes/skirmish.json: 50 clones against 25 enemies. The
-// argument is the number of fighters. Measured mid-fight: one pass of the level schedule alone, and
+// gathered around the hero against 500 enemies of every kind, on a field with props; a normal
+// level's fight on the same field, content/scenes/skirmish.json: 50 clones against 25 enemies; and
+// the same mix at 10,000 and 20,000 fighters on bigger fields (bench/content/scenes/stress10k.json and
+// stress20k.json), to show how the cost grows. The argument is the number of fighters. Measured mid-fight: one pass of the level schedule alone, and
 // one whole headless 0.02 s frame of engine and game with its phases as counters, each with the heap
 // allocations of a steady-state pass.
 //
@@ -10,7 +11,10 @@
 // shooters keep shooting, the melee keeps swinging, the crowd keeps pushing).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -39,9 +43,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr float kDt = 0.02f;
-constexpr int kCloneColumns = 25;
 constexpr float kCloneSpacing = 1.2f;
 constexpr int kMeetFrames = 150;   // the armies close in and engage
 // With health out of reach: lists, pools and the world's component mixes reach their size. What still
@@ -53,44 +55,18 @@ constexpr int kOutOfReach = 1 << 28;
 using bench::PassClock;
 
 
-// The game's content and the engine's modules through the host, headless, as the game's run builds them.
-class HeadlessEngine {
-  public:
-    HeadlessEngine() : content_(fs::path(ECHO_SOURCE_DIR) / "content", &bench::GameRegistry()) {}
-
-    bool Start(std::string& error) {
-        engine::LoadErrors errors;
-        if (!content_.LoadProject(errors)) {
-            error = errors.front().ToString();
-            return false;
-        }
-        engine::Time::SetFixedDeltaTime(content_.project().fixedStep());
-        if (!engine::LoadRenderAssets(content_.root(), &error)) return false;
-        engine::ControllerLibrary::Global().SetFolder(content_.root() / "animators");
-        client::ConfigLibrary::SetFolder(content_.root());
-        engine::EngineSettings settings;
-        if (auto e = engine::EngineHost::ReadSettings(content_.project(), settings)) {
-            error = *e;
-            return false;
-        }
-        host_ = std::make_unique<engine::EngineHost>(content_.SceneBuilder(), &bench::GameRegistry(), settings);
-        return true;
-    }
-    engine::FrameLoop& loop() { return host_->loop(); }
-    engine::SceneManager& scenes() { return host_->scenes(); }
-
-  private:
-    // The content first, so that its templates outlive the scene made from them.
-    engine::Content content_;
-    std::unique_ptr<engine::EngineHost> host_;
-};
-
-// A battle field by its number of fighters: the scene, and the clones gathered behind the hero.
+// A battle field by its number of fighters: the scene, and the clones gathered behind the hero in
+// ranks of `columns`.
 struct Field {
     const char* scene;
     int clones;
+    int columns;
 };
-Field FieldOf(std::int64_t fighters) { return fighters >= 1000 ? Field{"stress", 500} : Field{"skirmish", 50}; }
+Field FieldOf(std::int64_t fighters) {
+    if (fighters >= 20000) return {"stress20k", 10000, 200};
+    if (fighters >= 10000) return {"stress10k", 5000, 100};
+    return fighters >= 1000 ? Field{"stress", 500, 25} : Field{"skirmish", 50, 25};
+}
 
 class Battle {
   public:
@@ -153,8 +129,9 @@ class Battle {
         auto* sceneData = engine::Scene::Current()->FindObjectOfType<client::SceneData>();
         const glm::vec3 hero = sceneData->playerView->transform()->position();
         for (int i = 0; i < field_.clones; ++i) {
-            const float x = (static_cast<float>(i % kCloneColumns) - (kCloneColumns - 1) / 2.0f) * kCloneSpacing;
-            const float z = 13.0f - static_cast<float>(i / kCloneColumns) * kCloneSpacing;
+            const int columns = field_.columns;
+            const float x = (static_cast<float>(i % columns) - static_cast<float>(columns - 1) / 2.0f) * kCloneSpacing;
+            const float z = 13.0f - static_cast<float>(i / columns) * kCloneSpacing;
             startup_->world()->NewEntity().Get<client::BotClone_Spawn_Cmd>().position = hero + glm::vec3(x, 0, z);
         }
     }
@@ -173,13 +150,24 @@ class Battle {
     }
 
     Field field_;
-    HeadlessEngine engine_;
+    bench::HeadlessEngine engine_{bench::GameContentWithBenchScenes()};
     client::EcsStartup* startup_ = nullptr;
     PassClock clock_;
     engine::FrameStats stats_;
     bool ok_ = false;
     std::string error_;
 };
+
+// The process's resident set in MiB: run one field a process, the bytes a fighter are the difference
+// from the skirmish's (a level as good as empty beside 10,000) over the fighters added.
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 // Heap allocations over the measured passes, and how many of the passes made any.
 class AllocationWatch {
@@ -218,7 +206,7 @@ void BM_StressGameSystems(benchmark::State& state) {
     }
     Report(state, battle, allocs);
 }
-BENCHMARK(BM_StressGameSystems)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StressGameSystems)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StressGameSystems)->Arg(75)->Unit(benchmark::kMicrosecond);
 
 void BM_StressWholeFrame(benchmark::State& state) {
@@ -244,8 +232,10 @@ void BM_StressWholeFrame(benchmark::State& state) {
     state.counters["animation ms"] = animation;
     state.counters["game ms"] = game;
     state.counters["rest ms"] = frame - physics - navigation - animation - game;
+    state.counters["ns a fighter"] = frame * 1e6 / static_cast<double>(state.range(0));
+    state.counters["resident MiB"] = ResidentMiB();
 }
-BENCHMARK(BM_StressWholeFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StressWholeFrame)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StressWholeFrame)->Arg(75)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/ui_module.h"
 #include "game/tools/pilot_situation.h"
+#include "game/views/pause_menu_view.h"
 
 namespace app {
 namespace {
@@ -45,6 +46,7 @@ AutoplayPlan PlanAutoplay(const Options& options, bool headless) {
     }
     if (headless && !options.dt) plan.dt = kHeadlessStep;
     plan.stopsItself = headless && options.frames < 0;
+    plan.levelsLimit = options.levels;
     if (plan.stopsItself) plan.gameSecondsLimit = kHeadlessMinutes * 60;
     return plan;
 }
@@ -60,7 +62,8 @@ void Autoplay::Attach(engine::FrameLoop& loop, const engine::SceneManager& scene
     // The hands change no widget, so the UI's own input step takes the layout the pilot looked at
     // instead of gathering every canvas a second time.
     loop.Add(
-        engine::Phase::Input, "autoplay layout", [this] { oneLayout_.reset(); }, engine::UiModule::kInputOrder + 1);
+        engine::Phase::Input, "autoplay layout", [this] { oneLayout_.reset(); },
+        engine::UiModule::kInputOrder + 1);
     // After the run's outputs have looked at the level of this frame.
     loop.Add(engine::Phase::EndOfFrame, "autoplay levels", [this] {
         ++frames_;
@@ -72,6 +75,11 @@ void Autoplay::Attach(engine::FrameLoop& loop, const engine::SceneManager& scene
 
 void Autoplay::PlayFrame() {
     oneLayout_.emplace();  // the questions and the hands change no widget
+    // A paused game (its window lost the focus) is played on before anything else.
+    if (Shows(client::UI_PauseMenuView::kResumeButton)) {
+        controls::Click(client::UI_PauseMenuView::kResumeButton);
+        return;
+    }
     client::PilotSituation& s = situation_;
     client::ReadPilotSituation(scenes_->scene(), s);
     if (s.levelScenes > 0) levelScenes_ = s.levelScenes;
@@ -91,9 +99,14 @@ void Autoplay::PrintFinishedLevels(bool all) {
     std::fflush(stdout);
 }
 
-// The tutorial and a pass through the levels won, each with its "win.next" tapped so that the save
+// As many levels ended as asked; or the tutorial and a pass through the levels won, each with its "win.next" tapped so that the save
 // holds the progress; or the time is up.
 bool Autoplay::ReachedGoal() const {
+    if (plan_.levelsLimit > 0) {
+        int ended = 0;
+        for (const client::LevelRecord& r : levels_->levels()) ended += r.result != "playing";
+        if (ended >= plan_.levelsLimit) return true;
+    }
     if (!plan_.stopsItself) return false;
     if (levelScenes_ > 0 && nextTaps_ >= levelScenes_ + 1) return true;
     return plan_.gameSecondsLimit > 0 && engine::Time::time() >= plan_.gameSecondsLimit;
@@ -107,6 +120,9 @@ void Autoplay::Finish() {
         won += r.result == "won";
         failed += r.result == "failed";
     }
+    const client::PilotBlowStats& blows = pilot_.blowStats();
+    std::printf("autoplay: %d super blows, %d kills by them (%.1f a blow)\n", blows.blows, blows.kills,
+                blows.blows > 0 ? static_cast<double>(blows.kills) / blows.blows : 0.0);
     const double game = engine::Time::time();
     const double wall = wallSeconds_ > 0 ? wallSeconds_ : 1e-9;
     std::printf(

@@ -29,6 +29,7 @@ struct AutoplayPlan {
     std::optional<float> dt;      // the frame step it needs when the run gives none
     bool stopsItself = false;     // the run has no --frames: the pilot ends it at its goal
     double gameSecondsLimit = 0;  // with stopsItself: it stops after this much game time at most
+    int levelsLimit = 0;          // it stops once this many level scenes have ended (--levels)
 };
 
 // How a run is played, and the one place that decides how a headless run without --frames goes:

@@ -8,6 +8,33 @@
 namespace app {
 namespace {
 
+// Most flags only set a switch or keep a name; these three shapes say so once.
+template <auto Field>
+bool SetTrue(Options& o, std::string_view, std::string&) {
+    o.*Field = true;
+    return true;
+}
+
+template <auto Field>
+bool SetText(Options& o, std::string_view v, std::string&) {
+    o.*Field = std::string(v);
+    return true;
+}
+
+constexpr char WhyFile[] = "expected a file name";
+constexpr char WhyFolder[] = "expected a folder name";
+
+// A file or folder name, which an empty value cannot be.
+template <auto Field, const char* Why>
+bool SetName(Options& o, std::string_view v, std::string& why) {
+    if (v.empty()) {
+        why = Why;
+        return false;
+    }
+    o.*Field = std::string(v);
+    return true;
+}
+
 const Flag kFlags[] = {
     {"--dt", "SECONDS", "run every frame with this delta (repeatable runs), at most 1/3",
      [](Options& o, std::string_view v, std::string& why) {
@@ -40,41 +67,28 @@ const Flag kFlags[] = {
          o.frames = static_cast<int>(n);
          return true;
      }},
-    {"--input", "FILE", "play a JSON input script",
-     [](Options& o, std::string_view v, std::string&) {
-         o.inputFile = std::string(v);
-         return true;
-     }},
-    {"--headless", "", "run without a window",
-     [](Options& o, std::string_view, std::string&) {
-         o.headless = true;
-         return true;
-     }},
+    {"--input", "FILE", "play a JSON input script", SetText<&Options::inputFile>},
+    {"--headless", "", "run without a window", SetTrue<&Options::headless>},
     {"--autoplay", "", "the game plays itself, as a player would (see Autoplay below)",
-     [](Options& o, std::string_view, std::string&) {
-         o.autoplay = true;
+     SetTrue<&Options::autoplay>},
+    {"--levels", "N", "with autoplay: end the run once N level scenes have ended, won or lost",
+     [](Options& o, std::string_view v, std::string& why) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 1 || n > 1'000'000) {
+             why = "expected a whole number of levels, 1 or more";
+             return false;
+         }
+         o.levels = static_cast<int>(n);
          return true;
      }},
-    {"--mute", "", "play without sound (headless runs are always silent)",
-     [](Options& o, std::string_view, std::string&) {
-         o.mute = true;
-         return true;
-     }},
+    {"--mute", "", "play without sound (headless runs are always silent)", SetTrue<&Options::mute>},
     {"--fast", "", "a headless run without --frames goes as fast as it can, not in real time",
-     [](Options& o, std::string_view, std::string&) {
-         o.fast = true;
-         return true;
-     }},
+     SetTrue<&Options::fast>},
+    {"--framing", "", "count the frames in which an enemy near the hero is under the HUD or off screen",
+     SetTrue<&Options::framing>},
     {"--content", "DIR", "game data from DIR (default: content/ beside the program, else the checkout's)",
-     [](Options& o, std::string_view v, std::string&) {
-         o.contentDir = std::string(v);
-         return true;
-     }},
-    {"--scene", "NAME", "start in this scene",
-     [](Options& o, std::string_view v, std::string&) {
-         o.scene = std::string(v);
-         return true;
-     }},
+     SetText<&Options::contentDir>},
+    {"--scene", "NAME", "start in this scene", SetText<&Options::scene>},
     {"--size", "WxH", "window size in pixels (default 1280x720)",
      [](Options& o, std::string_view v, std::string& why) {
          const auto x = v.find('x');
@@ -88,66 +102,47 @@ const Flag kFlags[] = {
          o.height = static_cast<int>(h);
          return true;
      }},
+    {"--watch", "", "when a file under the content folder changes, check the scene and reload it in place",
+     [](Options& o, std::string_view, std::string&) {
+         o.watch = true;
+         return true;
+     }},
+    {"--capture", "DIR", "in the window, write frames as DIR/frame-00001.png, ... (see --capture-every)",
+     SetName<&Options::capture, WhyFolder>},
+    {"--capture-from", "N", "--capture starts at frame N (default 0)",
+     [](Options& o, std::string_view v, std::string& why) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 0 || n > 2'000'000'000) {
+             why = "expected a frame number, 0 or more";
+             return false;
+         }
+         o.captureFrom = static_cast<int>(n);
+         return true;
+     }},
+    {"--capture-every", "N", "--capture writes every N-th frame (default 5)",
+     [](Options& o, std::string_view v, std::string& why) {
+         long long n = 0;
+         if (!ParseInt(v, n) || n < 1 || n > 1'000'000) {
+             why = "expected a whole number of frames, 1 or more";
+             return false;
+         }
+         o.captureEvery = static_cast<int>(n);
+         return true;
+     }},
     {"--screenshot", "FILE", "write the last frame of --frames N as a PNG",
-     [](Options& o, std::string_view v, std::string& why) {
-         if (v.empty()) {
-             why = "expected a file name";
-             return false;
-         }
-         o.screenshot = std::string(v);
-         return true;
-     }},
-    {"--stats", "", "print frames per second and time by phase",
-     [](Options& o, std::string_view, std::string&) {
-         o.stats = true;
-         return true;
-     }},
-    {"--debug-nav", "", "draw the navigation mesh",
-     [](Options& o, std::string_view, std::string&) {
-         o.debugNav = true;
-         return true;
-     }},
+     SetName<&Options::screenshot, WhyFile>},
+    {"--stats", "", "print frames per second and time by phase", SetTrue<&Options::stats>},
+    {"--debug-nav", "", "draw the navigation mesh", SetTrue<&Options::debugNav>},
     {"--data-dir", "DIR", "keep saves in DIR (else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army)",
-     [](Options& o, std::string_view v, std::string& why) {
-         if (v.empty()) {
-             why = "expected a folder name";
-             return false;
-         }
-         o.dataDir = std::string(v);
-         return true;
-     }},
+     SetName<&Options::dataDir, WhyFolder>},
     {"--report", "FILE", "write a JSON summary of the run (scene, world, hero, levels) at exit",
-     [](Options& o, std::string_view v, std::string& why) {
-         if (v.empty()) {
-             why = "expected a file name";
-             return false;
-         }
-         o.report = std::string(v);
-         return true;
-     }},
+     SetName<&Options::report, WhyFile>},
     {"--trace", "FILE", "write one JSON line per frame of what each system added and deleted",
-     [](Options& o, std::string_view v, std::string& why) {
-         if (v.empty()) {
-             why = "expected a file name";
-             return false;
-         }
-         o.trace = std::string(v);
-         return true;
-     }},
+     SetName<&Options::trace, WhyFile>},
     {"--record", "FILE", "write the session's input as a recording that --input FILE plays back exactly",
-     [](Options& o, std::string_view v, std::string& why) {
-         if (v.empty()) {
-             why = "expected a file name";
-             return false;
-         }
-         o.record = std::string(v);
-         return true;
-     }},
+     SetName<&Options::record, WhyFile>},
     {"--force", "", "play a recording made with other content or another version of the game",
-     [](Options& o, std::string_view, std::string&) {
-         o.force = true;
-         return true;
-     }},
+     SetTrue<&Options::force>},
     {"--speed", "N", "play a recording in the window N times faster (the result is the same)",
      [](Options& o, std::string_view v, std::string& why) {
          float speed = 0;
@@ -158,16 +153,8 @@ const Flag kFlags[] = {
          o.speed = speed;
          return true;
      }},
-    {"--version", "", "print the game's version and exit",
-     [](Options& o, std::string_view, std::string&) {
-         o.version = true;
-         return true;
-     }},
-    {"--help", "", "show this help",
-     [](Options& o, std::string_view, std::string&) {
-         o.help = true;
-         return true;
-     }},
+    {"--version", "", "print the game's version and exit", SetTrue<&Options::version>},
+    {"--help", "", "show this help", SetTrue<&Options::help>},
 };
 
 const Flag* FindFlag(std::string_view name) {
@@ -254,6 +241,7 @@ std::string Usage() {
     std::string s =
         "usage: echo-army [FLAGS]              play (a window; without a display it plays itself)\n"
         "       echo-army validate [--help]    check the content's scenes and templates\n"
+        "       echo-army bake-nav [--help]    bake the scenes' navigation meshes into the content\n"
         "       echo-army save show|set|clear  look at or change the saved progress (save --help)\n"
         "       echo-army sounds FILE.wav      render the game's sounds into a WAV file to listen to\n"
         "       echo-army replay FILE [FLAGS]  play a recording (--record) in a window, or --headless\n\n";
@@ -266,7 +254,8 @@ std::string Usage() {
     }
     s += R"(
 Keys (window): drag in the lower part of the screen, or hold WASD / the arrow keys, to steer the
-hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape quits.
+hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape quits. The button at
+the top right pauses (so does the window losing its focus): resume, sound, music, camera shake.
 
 Autoplay (--autoplay): the game plays itself through the joystick, the HUD buttons and key O; in the
 window it is a demo. A run without a window, without --frames and without --input autoplays by
@@ -302,14 +291,19 @@ and on SIGINT/SIGTERM in a window, the last minute of input goes to the data fol
 last-error-replay.json (the two before it kept as .1 and .2); attach it to a bug report.
 
 Exit status: 0 the run ended as asked; 1 the content, a scene, the data folder or an input event
-could not be used (the message says which); 2 a wrong flag or value (a --content folder that is
-missing or empty, a --report or --trace that cannot be written), or a broken input script; 130 and
-143 the run was stopped by SIGINT or SIGTERM.
+could not be used, an output file (--trace, --report, --record, --screenshot) was not wholly written
+(the message names it), or progress was not saved (a save failed during play, or another game had
+the data folder: the last line says from which level on); 2 a wrong flag or value (a --content folder
+that is missing or empty, a --report or --trace that cannot be written), or a broken input script;
+130 and 143 the run was stopped by SIGINT or SIGTERM.
 
 Data folder (--data-dir, else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army, else
 ~/.local/share/echo-army): TandrelSaves/gs holds the saved progress (gs.corrupt and gs.corrupt.1..4
 are save files that could not be used, kept aside); analytics.jsonl holds the game's analytics events;
-last-error-replay.json (and .1, .2) the input that led to the latest errors.
+last-error-replay.json (and .1, .2) the input that led to the latest errors; settings.json the
+pause screen's switches and the hint cards already shown (a missing or broken one means the defaults).
+One game at a time owns the folder (game.lock names it): a second game on it says so and plays without
+saving, and `save set` and `save clear` wait until it is closed (exit 1).
 )";
     return s;
 }

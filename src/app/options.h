@@ -19,15 +19,20 @@ struct Options {
     std::string inputFile;
     bool headless = false;
     bool autoplay = false;  // the pilot plays (app/autoplay.h)
+    int levels = 0;         // with autoplay: stop once this many level scenes have ended; 0 no limit
     bool mute = false;      // no sound (headless runs are always silent)
     bool fast = false;      // a headless run that nothing ends is not held to real time
+    bool framing = false;   // --framing: measure how the camera frames the fight (game/tools/framing_meter.h)
     std::string scene;      // start here instead of the project's first scene
     bool help = false;
     bool version = false;
     int width = 1280, height = 720;  // --size WxH, the window's size
     std::string screenshot;          // PNG of the last frame of --frames N
+    std::string capture;             // --capture DIR: frames as numbered PNGs (for animations)
+    int captureFrom = 0, captureEvery = 5;
     bool stats = false;
     bool debugNav = false;
+    bool watch = false;   // --watch: reload the scene when the content's files change
     std::string report;   // --report FILE: a JSON summary of the run at exit
     std::string trace;    // --trace FILE: one JSON line per frame of the world's changes
     std::string dataDir;  // the player's data folder (saves); empty: engine::DataFolder's default

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "app/autoplay.h"
+#include "app/content_watch.h"
 #include "app/controls.h"
 #include "app/recording.h"
 #include "app/registration.h"
@@ -14,24 +16,33 @@
 #include "app/run_outputs.h"
 #include "app/stop_request.h"
 #include "engine/anim/controller_library.h"
-#include "engine/core/log.h"
 #include "engine/core/frame_stats.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/host/engine_host.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/folder_hash.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/input_script.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/notice.h"
 #include "game/data/config_library.h"
+#include "game/data/game_saves.h"
+#include "game/data/settings.h"
 #include "game/data/sounds.h"
 #include "game/startup/boot_components.h"
 #include "game/startup/scene_builder.h"
 #include "game/startup/world_host.h"
+#include "game/tools/framing_meter.h"
+#include "game/tools/hint_cards.h"
 #include "game/util/save_bin.h"
+#include "game/util/service.h"
+#include "game/views/pause_menu_view.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -88,9 +99,12 @@ engine::RenderOptions GraphicsOptions(const Options& o, bool replaying) {
     r.debugNav = o.debugNav;
     r.screenshotPath = o.screenshot;
     r.screenshotFrame = o.frames - 1;
+    r.captureFolder = o.capture;
+    r.captureFrom = o.captureFrom;
+    r.captureEvery = o.captureEvery;
     // A capture run wants every frame drawn as fast as it can be, and a recording played in the
     // window keeps its own pace.
-    r.vsync = o.screenshot.empty() && !replaying;
+    r.vsync = o.screenshot.empty() && o.capture.empty() && !replaying;
     return r;
 }
 
@@ -108,6 +122,34 @@ int CheckContentFlag(const Options& options) {
     std::fprintf(stderr, "echo-army: --content %s %s (it should hold project.json, scenes/, templates/)\n",
                  options.contentDir.c_str(), why);
     return 2;
+}
+
+// Held for the run: two games writing one save would take turns setting the level back.
+std::unique_ptr<engine::FolderLock>& DataFolderLock() {
+    static std::unique_ptr<engine::FolderLock> lock;
+    return lock;
+}
+
+// The data folder is this run's alone, or the run plays without saving and says so once.
+void ClaimDataFolder(const Options& options) {
+    DataFolderLock().reset();
+    client::SaveBin::HoldAll(std::nullopt);
+    const std::string folder = engine::DataFolder::Path();
+    engine::FolderLock::Attempt claim =
+        engine::FolderLock::Take(folder, options.headless ? "a headless run" : "a game in a window");
+    if (claim.lock) {
+        DataFolderLock() = std::move(claim.lock);
+        return;
+    }
+    if (!claim.error.empty()) {
+        // A folder we cannot lock is most likely one we cannot write either; the saves will say so.
+        engine::Log::Warning("Saves| " + claim.error + "; playing without a lock on the data folder");
+        return;
+    }
+    std::fprintf(stderr, "echo-army: another game (%s) is playing on the data folder %s: this one plays without saving\n",
+                 claim.holder.c_str(), folder.c_str());
+    client::SaveBin::HoldAll("another game (" + claim.holder + ") is playing on the data folder");
+    engine::Notice::Show("Your progress is not being saved", "another game is playing on this data folder");
 }
 
 // The player's data folder, made now: a run that cannot keep the player's progress says why before
@@ -152,7 +194,8 @@ int ReadRecording(const engine::InputScript& script, Options& options, Setup& se
         std::fprintf(stderr, "echo-army: %s\n", error.c_str());
         return 2;
     }
-    if (const int status = setup.replay.Apply(played, script.file(), setup.recording.content, options); status)
+    if (const int status = setup.replay.Apply(played, script.file(), setup.recording.content, options);
+        status)
         return status;
     // Its own data folder, made now as the player's was.
     return PrepareDataFolder(options);
@@ -188,7 +231,8 @@ int ReadSetup(Options& options, const engine::Content& content, Setup& setup) {
     }
     setup.firstScene = options.scene.empty() ? content.project().firstScene() : options.scene;
     if (setup.firstScene.empty()) {
-        std::fprintf(stderr, "echo-army: %s names no firstScene: there is nothing to play (or pass --scene NAME)\n",
+        std::fprintf(stderr,
+                     "echo-army: %s names no firstScene: there is nothing to play (or pass --scene NAME)\n",
                      (content.root() / "project.json").c_str());
         return 1;
     }
@@ -215,6 +259,7 @@ class Session {
     Session(const Options& options, engine::Content& content, engine::BehaviourRegistry& registry,
             Setup& setup)
         : options_(options),
+          content_(content),
           setup_(setup),
           host_(client::GameSceneBuilder(content), &registry, setup.engine) {}
 
@@ -228,8 +273,10 @@ class Session {
         host_.StartGraphics(GraphicsOptions(options_, replaying_), &notice);
         if (!notice.empty()) engine::Log::Warning(notice);
         // A run without a window is a test or a tool: it has no one to hear it and opens no device.
-        if (!options_.mute && !host_.graphics()->headless()) host_.audio().Start(client::GameSounds());
+        if (!options_.mute && !host_.graphics()->headless()) host_.audio().Start(client::GameSounds(), &client::GameMusic());
         if (options_.stats) stats_.emplace().Attach(host_.loop());
+        if (options_.framing) AttachFramingMeter();
+        AttachPlayerAids();
         StartRecording();
         if (setup_.script) {
             // Before the UI reads the frame's input (UiModule::kInputOrder).
@@ -246,6 +293,8 @@ class Session {
         if (!outputs_.Open(options_, host_.loop(), host_.scenes(), error)) return false;
         const AutoplayPlan plan = PlanAutoplay(options_, host_.graphics()->headless());
         if (plan.on) autoplay_.emplace(plan).Attach(host_.loop(), host_.scenes(), outputs_.levels());
+        if (options_.watch)
+            watch_.emplace(content_, client::GameSceneBuilder(content_)).Attach(host_.loop(), host_.scenes());
         fixedDt_ = options_.dt ? options_.dt : plan.dt;
         // A recording in the window keeps to its own pace (Pace).
         framePeriod_ = replaying_ ? 0 : FramePeriod(plan);
@@ -281,24 +330,55 @@ class Session {
     // Writes the report and the recording and says what went wrong; the exit status.
     int Finish() {
         if (autoplay_) autoplay_->Finish();
-        std::string reportError;
-        const bool reported = outputs_.Finish(host_.scenes(), reportError);
-        if (!reported) std::fprintf(stderr, "echo-army: %s\n", reportError.c_str());
+        std::vector<std::string> outputErrors;
+        const bool reported = outputs_.Finish(host_.scenes(), outputErrors);
+        for (const std::string& e : outputErrors) std::fprintf(stderr, "echo-army: %s\n", e.c_str());
         std::string recordError;
         const bool recorded = options_.record.empty() || recorder_->Write(options_.record, recordError);
         if (!recorded) std::fprintf(stderr, "echo-army: %s\n", recordError.c_str());
         if (stats_) std::printf("%s\n", stats_->Summary().c_str());
+        if (framing_) std::printf("%s\n", framing_->Summary(engine::Input::screenSize()).c_str());
         // Every cause is told: a failed script event is why a screenshot is missing.
         if (scriptFailed_) std::fprintf(stderr, "echo-army: %s\n", setup_.script->error().c_str());
         const bool noScreenshot = host_.graphics()->screenshotFailed() && !StopSignal();
         if (noScreenshot)
             std::fprintf(stderr, "echo-army: no screenshot was written to %s\n", options_.screenshot.c_str());
+        const client::MissedSave* missed = client::Service<client::MissedSave>::Get();
+        if (missed)
+            std::fprintf(stderr, "echo-army: progress from level %d on was not saved: %s\n", missed->level,
+                         missed->reason.c_str());
         if (StopSignal()) return StopExitStatus();
-        if (scriptFailed_ || noScreenshot || !reported || !recorded) return 1;
+        if (scriptFailed_ || noScreenshot || !reported || !recorded || missed) return 1;
         return host_.scenes().failedLoads() > 0 ? 1 : 0;
     }
 
   private:
+    // The player's settings, the hint cards after each played pass, and the pause a window that loses
+    // its focus asks for (by clicking the pause button, as the player would, so that a recording of
+    // the session pauses where it did).
+    void AttachPlayerAids() {
+        client::ApplySettings(client::Settings::Current());
+        host_.loop().Add(
+            engine::Phase::Update, "hint cards", [this] { hints_.Look(host_.scenes().scene()); }, 10);
+        host_.loop().Add(
+            engine::Phase::Input, "pause on focus loss",
+            [] {
+                if (engine::Input::focusLostThisFrame() &&
+                    engine::UiModule::Clickable(client::UI_PauseMenuView::kPauseButton) ==
+                        engine::ClickResult::Clicked)
+                    controls::Click(client::UI_PauseMenuView::kPauseButton);
+            },
+            0);
+    }
+
+    // After the camera brain has placed the camera, before the frame is drawn.
+    void AttachFramingMeter() {
+        framing_.emplace();
+        host_.loop().Add(
+            engine::Phase::Render, "framing meter",
+            [this] { framing_->Sample(host_.scenes().scene(), engine::Input::screenSize()); }, 50);
+    }
+
     // Every session keeps its last minute of input for an error replay; --record keeps it all.
     void StartRecording() {
         RecordingHeader header = setup_.recording;
@@ -311,7 +391,8 @@ class Session {
         recorder_->Attach(host_.loop());
         // A replay is the reproduction already, and its data folder goes when it ends.
         if (replayingRecording()) return;
-        client::WorldHost::SetPassErrorHandler([this](const std::string&) { return WriteErrorReplay(*recorder_); });
+        client::WorldHost::SetPassErrorHandler(
+            [this](const std::string&) { return WriteErrorReplay(*recorder_); });
     }
 
     bool replayingRecording() const { return setup_.script && !setup_.script->script().header().empty(); }
@@ -355,6 +436,7 @@ class Session {
     }
 
     const Options& options_;
+    engine::Content& content_;
     Setup& setup_;
     // Before the engine, so that the trace still follows the world while the scene is torn down
     // (trigger leaves then reach the eyes' views, which add events).
@@ -363,6 +445,9 @@ class Session {
     engine::EngineHost host_;
     std::optional<engine::FrameStats> stats_;
     std::optional<Autoplay> autoplay_;
+    std::optional<ContentWatch> watch_;
+    std::optional<client::FramingMeter> framing_;
+    client::HintCards hints_;
     std::optional<float> fixedDt_;  // --dt, or the step autoplay needs
     double framePeriod_ = 0;        // FramePeriod()
     bool replaying_ = false;        // the script gives the frames' deltas
@@ -385,6 +470,8 @@ int Run(const Options& given) {
     if (const int status = LoadContent(content); status != kGoOn) return status;
     Setup setup;
     if (const int status = ReadSetup(options, content, setup); status != kGoOn) return status;
+    // The folder is final now: a recording plays in one of its own.
+    ClaimDataFolder(options);
 
     ResetRunState(options, content);
     Session session(options, content, registry, setup);

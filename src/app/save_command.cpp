@@ -9,6 +9,8 @@
 
 #include "app/run.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/file_io.h"
+#include "engine/platform/folder_lock.h"
 #include "game/data/config.h"
 #include "game/data/game_saves.h"
 #include "game/util/save_bin.h"
@@ -23,8 +25,10 @@ constexpr const char* kUsage =
     "         the content's config.json)\n"
     "       echo-army save clear [--data-dir DIR]\n"
     "show prints the saved progress as one line of JSON and changes nothing; set writes the level\n"
-    "counter and the order of the level scenes; clear removes the save folder. Exit status: 0 done,\n"
-    "1 the save could not be read or written, 2 a wrong subcommand, flag or value.\n";
+    "counter and the order of the level scenes; clear removes the save folder. set and clear wait\n"
+    "for no game: while one plays on the data folder they refuse, naming it. Exit status: 0 done,\n"
+    "1 the save could not be read or written, or a game is playing on the folder, 2 a wrong\n"
+    "subcommand, flag or value.\n";
 
 struct SaveOptions {
     std::string command;
@@ -190,6 +194,15 @@ int RunSaveCommand(const std::vector<std::string>& args) {
     try {
         if (o.dataDir) engine::DataFolder::Set(*o.dataDir);
         if (o.command == "show") return Show();
+        // A game playing on the folder would write its own progress over ours at its next level.
+        const std::string folder = engine::DataFolder::Path();
+        engine::CreateFolders(folder);
+        const engine::FolderLock::Attempt claim = engine::FolderLock::Take(folder, "echo-army save " + o.command);
+        if (!claim.lock && claim.error.empty()) {
+            std::fprintf(stderr, "echo-army save %s: another game (%s) is playing on the data folder %s: close it first\n",
+                         o.command.c_str(), claim.holder.c_str(), folder.c_str());
+            return 1;
+        }
         if (o.command == "set") return Set(o);
         return Clear();
     } catch (const UsageError& e) {

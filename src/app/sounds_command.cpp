@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_module.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/music.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/wav.h"
 #include "engine/platform/file_io.h"
@@ -51,7 +52,12 @@ int RunSoundsCommand(const std::vector<std::string>& args) {
         return 2;
     }
     const std::span<const engine::SoundRecipe> recipes = client::GameSounds();
-    std::unique_ptr<engine::Mixer> mixer = engine::MakeMixer(recipes, engine::AudioModule::kVoices, kRate);
+    const engine::MusicRecipe& musicRecipe = client::GameMusic();
+    std::unique_ptr<engine::Mixer> mixer =
+        engine::MakeMixer(recipes, engine::AudioModule::kVoices, kRate, &musicRecipe);
+    // The effects first on their own; the music comes in at the end.
+    engine::Music& music = engine::Music::Global();
+    music.enabled = false;
 
     std::vector<Cue> cues;
     float at = 0.2f;
@@ -63,15 +69,25 @@ int RunSoundsCommand(const std::vector<std::string>& args) {
     std::printf("%6.2f s  a fight\n", at);
     const std::vector<Cue> fight = Fight(at);
     cues.insert(cues.end(), fight.begin(), fight.end());
+    const float musicAt = at + 3.5f;
+    // Under the music, a fight from its second bar on: the music steps back while it lasts.
+    const float fightUnderMusic = musicAt + 4 * 0.6f;
+    std::printf("%6.2f s  music, %.1f s loop played twice, a fight under it at %.2f s\n", musicAt,
+                musicRecipe.loopSeconds, fightUnderMusic);
+    const std::vector<Cue> underMusic = Fight(fightUnderMusic);
+    cues.insert(cues.end(), underMusic.begin(), underMusic.end());
     std::stable_sort(cues.begin(), cues.end(), [](const Cue& a, const Cue& b) { return a.at < b.at; });
-    const float end = at + 3.5f;
+    const float end = musicAt + 2 * musicRecipe.loopSeconds + 0.5f;
 
     std::vector<float> out(static_cast<std::size_t>(end * kRate));
     std::size_t next = 0;
     for (std::size_t pos = 0; pos < out.size(); pos += kBlock) {
         const float now = float(pos) / kRate;
-        for (; next < cues.size() && cues[next].at <= now; ++next)
+        music.enabled = now >= musicAt && now < end - 0.5f;
+        for (; next < cues.size() && cues[next].at <= now; ++next) {
             mixer->Play(static_cast<engine::SoundId>(cues[next].sound));
+            if (cues[next].at >= musicAt) music.Duck();
+        }
         const std::size_t n = std::min<std::size_t>(kBlock, out.size() - pos);
         mixer->Mix(std::span<float>(out).subspan(pos, n));
     }

@@ -18,6 +18,19 @@ extern "C" void RecordStop(int signal) {
 void InstallStopSignals() {
     std::signal(SIGINT, RecordStop);
     std::signal(SIGTERM, RecordStop);
+    // A parent may start us with them blocked (the mask survives exec); the run would then never
+    // hear a stop. One sent before this point is delivered now, to the handler.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+void LeaveStopSignalsToTheSystem() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (g_signal) std::raise(g_signal);
 }
 
 int StopSignal() {

@@ -11,7 +11,12 @@
 //   if (StopSignal()) return StopExitStatus();
 namespace app {
 
+// Installed first, before the program's static constructors (main.cpp), so that a stop sent in the
+// first milliseconds of a run ends it the same way. Also unblocks both signals.
 void InstallStopSignals();
+// For commands that are not a run: both signals take their default action again, and one recorded
+// before this ends the process as it would have.
+void LeaveStopSignalsToTheSystem();
 // 0 while no stop was asked for; else the signal that asked (SIGINT or SIGTERM).
 int StopSignal();
 // 128 + the signal, the shell's convention for a process ended by one (130, 143); 0 without one.

@@ -6,17 +6,17 @@
 #include <set>
 #include <string>
 
+#include "app/content_setup.h"
 #include "app/registration.h"
 #include "app/run.h"
 #include "engine/anim/controller_library.h"
 #include "engine/anim/state_behaviour.h"
 #include "engine/anim/state_behaviour_registry.h"
+#include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_module.h"
 #include "engine/physics/physics_module.h"
-#include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
-#include "game/data/config_library.h"
 #include "game/startup/scene_builder.h"
 
 namespace app {
@@ -80,13 +80,19 @@ void CheckProjectSections(const engine::Content& content, engine::LoadErrors& ou
 }
 
 // Builds each scene as the game loads it, so that what the game refuses at load is reported here.
+// A baked navigation mesh that no longer matches its scene is reported too: the game would build
+// the mesh anew at every load.
 void CheckScenesAsTheGameLoadsThem(engine::Content& content, const std::vector<std::string>& names,
                                    engine::LoadErrors& out) {
     const engine::SceneManager::Builder build = client::GameSceneBuilder(content);
+    engine::NavBuildSettings nav;
+    (void)engine::NavModule::ReadSettings(content.project(), nav);  // reported with the project
     for (const std::string& name : names) {
         engine::Scene scene(name, &content.registry());
         scene.BeginBatch();  // nothing in it wakes up; it goes without callbacks
-        build(name, scene, out);
+        if (!build(name, scene, out) || scene.file().empty()) continue;
+        if (auto problem = engine::NavBakeProblem(scene, scene.file(), nav))
+            out.push_back({engine::NavBakeFileOf(scene.file()).string(), "", *problem});
     }
 }
 
@@ -96,9 +102,7 @@ int Validate(const fs::path& contentDir, const std::vector<fs::path>& paths) {
     // Everything a scene refers to is looked up inside the folder being checked, wherever the
     // command runs from.
     const fs::path animators = content.root() / "animators";
-    client::ConfigLibrary::SetFolder(content.root());
-    engine::ControllerLibrary::Global().SetFolder(animators);
-    if (std::string error; !engine::LoadRenderAssets(content.root(), &error)) {
+    if (std::string error; !PrepareLibraries(content, &error)) {
         std::printf("%s\n1 problem\n", error.c_str());
         return 1;
     }

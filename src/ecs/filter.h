@@ -97,9 +97,6 @@ class Filter<Inc<I...>, Exc<E...>> {
     auto& Get1(int i) const { return Get<0>(i); }
     auto& Get2(int i) const requires(sizeof...(I) >= 2) { return Get<1>(i); }
     auto& Get3(int i) const requires(sizeof...(I) >= 3) { return Get<2>(i); }
-    auto& Get4(int i) const requires(sizeof...(I) >= 4) { return Get<3>(i); }
-
-    bool IsBound() const { return data_ != nullptr; }
 
   private:
     static void Bind(void* self, const detail::InjectContext& ctx) {

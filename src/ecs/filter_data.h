@@ -33,7 +33,6 @@ class FilterData {
     // Member entity ids in walk order.
     const int* Members() const { return dense_; }
     bool Contains(int id) const { return index_[static_cast<std::size_t>(id)] != 0; }
-    bool IsLocked() const { return locks_ > 0; }
 
     // Called when entity `id` comes to match (Enter) or stops matching (Leave). Outside a walk
     // the members are exactly the matching entities; during one the change waits for its end.

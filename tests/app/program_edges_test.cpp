@@ -2,15 +2,23 @@
 // exit status that says so, a signal ending a run with its outputs written, a scene started by name
 // playing as the player would reach it, and a broken level the game moves on from.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "support/needs_tool.h"
 #include "support/run_game.h"
 #include "support/temp_folder.h"
 
@@ -35,6 +43,11 @@ nlohmann::json ReadJson(const std::string& path) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class ProgramEdges : public ::testing::Test {
   protected:
     std::string Path(const std::string& name) const { return dir_.path() + "/" + name; }
@@ -54,6 +67,36 @@ class ProgramEdges : public ::testing::Test {
         return RunCommand("sh -c '" + std::string(ECHO_BINARY_DIR) + "/src/echo-army " + args +
                           " & p=$!; sleep " + std::to_string(seconds) + "; kill -" + signal +
                           " $p; wait $p'");
+    }
+    // Starts the game with `signal` blocked, as a parent may start it, sends the signal before the
+    // program has run a line, and waits. The status, or minus the signal that ended it.
+    int RunSignalledAtOnce(const std::vector<std::string>& args, int signal) const {
+        std::vector<std::string> argv{std::string(ECHO_BINARY_DIR) + "/src/echo-army"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, signal);
+        posix_spawnattr_setsigmask(&attr, &blocked);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, Path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, raw[0], &files, &attr, raw.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attr);
+        if (spawned != 0) return -1000;
+        kill(pid, signal);
+        int raw_status = 0;
+        while (waitpid(pid, &raw_status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(raw_status) ? WEXITSTATUS(raw_status) : -WTERMSIG(raw_status);
     }
     testing_support::TempFolder dir_;
 };
@@ -169,6 +212,58 @@ TEST_F(ProgramEdges, ASignalEndsTheRunAfterItsFrameWithReportAndTraceWritten) {
                 << signal << ": " << line;
         EXPECT_EQ(lines, written["frames"].get<int>()) << signal << ": one whole line per frame played";
     }
+}
+
+TEST_F(ProgramEdges, AStopSentBeforeTheProgramRunsEndsTheRunTheOrdinaryWay) {
+    const std::string report = Path("r.json"), trace = Path("t.jsonl");
+    const int status = RunSignalledAtOnce({"--headless", "--dt", "0.02", "--frames", "100000", "--report", report,
+                                           "--trace", trace, "--data-dir", Path("data")},
+                                          SIGTERM);
+    EXPECT_EQ(status, 143) << ReadText(Path("out.txt"));
+    const nlohmann::json written = ReadJson(report);
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_EQ(written["frames"], 1) << "it ends after its first frame";
+    EXPECT_EQ(Count(ReadText(trace), "\n"), 1);
+    // A command that is not a run ends as any tool does.
+    EXPECT_EQ(RunSignalledAtOnce({"validate"}, SIGTERM), -SIGTERM);
+}
+
+// A full disk (/dev/full behind a link in the test's folder, which a rename would only replace)
+// under every file a run or a command writes.
+TEST_F(ProgramEdges, AnOutputThatCannotBeWrittenWhollyNamesTheFileAndExits1) {
+    const std::string full = Path("full");
+    fs::create_symlink("/dev/full", full);
+    const std::string run = "--headless --frames 20 --dt 0.02" + Data();
+    // The game's own status: xvfb-run may end with one of its own when it cleans up.
+    const std::string status = "sh -c '\"$0\" \"$@\"; echo exit=$?'";
+    const std::string window =
+        testing_support::Installed("xvfb-run")
+            ? "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24' " + status
+            : "";
+    struct Case {
+        std::string args, env, message;
+    };
+    std::vector<Case> cases = {
+        {run + " --trace " + full, status, "--trace: cannot write " + full + ": No space left on device"},
+        {run + " --report " + full, status, "--report: writing " + full + ": No space left on device"},
+        {run + " --record " + full, status, "recording: cannot write " + full},
+        {"sounds " + full, status, "echo-army sounds: writing " + full + ": No space left on device"},
+    };
+    if (!window.empty())
+        cases.push_back({"--size 640x360 --frames 3 --screenshot " + full + Data(), window,
+                         "screenshot failed: cannot write the PNG file: writing " + full});
+    for (const Case& c : cases) {
+        const RunResult r = RunGame(c.args, c.env);
+        EXPECT_TRUE(Has(r, "exit=1\n")) << c.args << " -> " << r.output;
+        EXPECT_TRUE(Has(r, c.message)) << c.args << " -> " << r.output;
+        EXPECT_TRUE(fs::is_symlink(full)) << c.args << ": the device was written, not replaced";
+    }
+}
+
+TEST_F(ProgramEdges, ARunKilledBeforeItsEndLeavesNoReport) {
+    const std::string script = Write("in.json", R"({"events": []})");
+    RunAndSignal("--headless --input " + script + " --report " + Path("r.json") + Data(), "KILL", 1.0);
+    EXPECT_FALSE(fs::exists(Path("r.json")));
 }
 
 TEST_F(ProgramEdges, AnEndlessHeadlessRunKeepsToRealTimeUnlessFast) {

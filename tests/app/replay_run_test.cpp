@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -107,12 +108,18 @@ TEST_F(ReplayRun, AReplayStartsOnTheRecordedLevelAndNeverWritesThePlayersSave) {
     const std::string save = Path("player") + "/TandrelSaves/gs";
     const auto before = ReadBytes(save);
     const auto written = fs::last_write_time(save);
+    const auto entries = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(Path("player"))) names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> there = entries();  // the save folder, and the lock `save set` took
     r = Replay("--data-dir " + Path("player"));
     ASSERT_EQ(r.status, 0) << r.output;
     ExpectSameRun();
     EXPECT_EQ(ReadBytes(save), before);
     EXPECT_EQ(fs::last_write_time(save), written);
-    EXPECT_EQ(std::distance(fs::directory_iterator(Path("player")), fs::directory_iterator()), 1);
+    EXPECT_EQ(entries(), there);
     r = RunGame("replay " + Path("rec.json") + " --headless", "ECHO_ARMY_DATA_DIR=" + Path("player"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(ReadBytes(save), before);

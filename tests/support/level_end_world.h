@@ -1,14 +1,13 @@
 #pragma once
 // The end of a level for the win, fail and time tests: a scene with the joystick, the two screens
 // and the death camera, and the tail of the level schedule in its order (the win test, the fail
-// test, the countdowns, the time scale). Enemies and the hero are bare entities that die by
-// getting DieFlag, as combat gives it.
+// test, the countdowns, the time scale, taken from the level schedule). Enemies and the hero are bare
+// entities that die by getting DieFlag, as combat gives it.
 //
 //   LevelEndWorld w;
 //   w.Start(/*enemies=*/2);
 //   w.Kill(w.enemies[0]);
 //   w.Frame(0.02f);
-#include <memory>
 #include <vector>
 
 #include "ecs/ecs.h"
@@ -20,11 +19,8 @@
 #include "game/data/config.h"
 #include "game/data/scene_data.h"
 #include "game/data/services.h"
-#include "game/flow/game_fail_system.h"
-#include "game/flow/game_win_system.h"
-#include "game/flow/time_system.h"
-#include "game/flow/timer_cmd_system.h"
 #include "support/hosted_scene.h"
+#include "support/level_schedule_part.h"
 
 namespace client::testing {
 
@@ -42,10 +38,7 @@ class LevelEndWorld {
         engine::VirtualCamera* die = scene.CreateObject("DieCamera")->AddComponent<engine::VirtualCamera>();
         die->priority = 5;
         sceneData->cmPlayerDie = die;
-        systems.Add(std::make_unique<GameWinSystem>());
-        systems.Add(std::make_unique<GameFailSystem>());
-        systems.Add(std::make_unique<TimerCmdSystem>());
-        systems.Add(std::make_unique<TimeSystem>());
+        AddLevelScheduleEntries(systems, {"GameWinSystem", "GameFailSystem", "TimerCmdSystem", "TimeSystem"});
     }
     ~LevelEndWorld() {
         systems.Destroy();

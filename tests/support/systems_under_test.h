@@ -4,12 +4,15 @@
 // world goes first, and its pointers into the scene are checked as a level's are). The gameplay
 // fixtures build on it and add the objects and the characters they need.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ecs/ecs.h"
 #include "engine/core/time.h"
 #include "game/data/scene_data.h"
 #include "game/startup/world_pointer_check.h"
 #include "support/hosted_scene.h"
+#include "support/level_schedule_part.h"
 
 namespace client::testing {
 
@@ -27,6 +30,8 @@ class SystemsUnderTest : public HostedScene {
         systems.Add(std::move(owned));
         return system;
     }
+    // Entries of the level schedule, in the level's order (see AddLevelScheduleEntries).
+    void AddFromLevel(std::vector<std::string> names) { AddLevelScheduleEntries(systems, std::move(names)); }
     template <class T>
     void OneFrame() {
         systems.OneFrame<T>();

@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/music.h"
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 Mixer* g_live = nullptr;  // the started module's mixer
 AudioCapture* g_capture = nullptr;
+bool g_effectsOn = true;
 
 void AddClips(Mixer& mixer, std::span<const SoundRecipe> sounds) {
     for (const SoundRecipe& r : sounds) mixer.Add(Synthesize(r, mixer.sampleRate()), r.playback);
@@ -22,12 +24,21 @@ void AddClips(Mixer& mixer, std::span<const SoundRecipe> sounds) {
 }  // namespace
 
 void Audio::Play(SoundId id, float volume) {
+    if (!g_effectsOn) return;
     if (g_capture) g_capture->played_.push_back(id);
     if (g_live) g_live->Play(id, volume);
 }
 
 bool Audio::on() {
     return g_live != nullptr;
+}
+
+void Audio::SetEffectsOn(bool on) {
+    g_effectsOn = on;
+}
+
+bool Audio::effectsOn() {
+    return g_effectsOn;
 }
 
 AudioCapture::AudioCapture() : previous_(g_capture) {
@@ -42,9 +53,11 @@ int AudioCapture::Count(SoundId id) const {
     return static_cast<int>(std::count(played_.begin(), played_.end(), id));
 }
 
-std::unique_ptr<Mixer> MakeMixer(std::span<const SoundRecipe> sounds, int voices, int sampleRate) {
+std::unique_ptr<Mixer> MakeMixer(std::span<const SoundRecipe> sounds, int voices, int sampleRate,
+                                 const MusicRecipe* music) {
     auto mixer = std::make_unique<Mixer>(voices, sampleRate);
     AddClips(*mixer, sounds);
+    if (music) mixer->SetMusic(SynthesizeLoop(*music, sampleRate));
     return mixer;
 }
 
@@ -54,7 +67,7 @@ AudioModule::~AudioModule() {
     Stop();
 }
 
-bool AudioModule::Start(std::span<const SoundRecipe> sounds) {
+bool AudioModule::Start(std::span<const SoundRecipe> sounds, const MusicRecipe* music) {
     Stop();
     auto mixer = std::make_unique<Mixer>(kVoices, kSampleRate);
     std::string why;
@@ -65,6 +78,7 @@ bool AudioModule::Start(std::span<const SoundRecipe> sounds) {
         return false;
     }
     AddClips(*mixer, sounds);
+    if (music) mixer->SetMusic(SynthesizeLoop(*music, kSampleRate));
     mixer_ = std::move(mixer);
     device_->Resume();
     g_live = mixer_.get();

@@ -27,7 +27,8 @@ class AudioModule {
     AudioModule& operator=(const AudioModule&) = delete;
 
     // True when sound is on; false (after one log line) when there is no output device.
-    bool Start(std::span<const SoundRecipe> sounds);
+    // The music loop, when given, plays under the sounds (see engine::Music).
+    bool Start(std::span<const SoundRecipe> sounds, const MusicRecipe* music = nullptr);
     void Stop();
     bool on() const { return device_ != nullptr; }
 
@@ -37,6 +38,7 @@ class AudioModule {
 };
 
 // The recipes' clips in one mixer, ids in order (for the device and for tools that render offline).
-std::unique_ptr<Mixer> MakeMixer(std::span<const SoundRecipe> sounds, int voices, int sampleRate);
+std::unique_ptr<Mixer> MakeMixer(std::span<const SoundRecipe> sounds, int voices, int sampleRate,
+                                 const MusicRecipe* music = nullptr);
 
 }  // namespace engine

@@ -159,6 +159,33 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     }
 }
 
+void Mixer::SetMusic(std::vector<float> loop, const Music* settings) {
+    music_ = std::move(loop);
+    musicSettings_ = settings ? settings : &Music::Global();
+    musicPos_ = 0;
+}
+
+void Mixer::MixMusic(float* out, int frames) {
+    if (music_.empty() || !musicSettings_) return;
+    const Music& m = *musicSettings_;
+    if (const std::uint32_t ducks = m.ducks(); ducks != ducksSeen_) {
+        ducksSeen_ = ducks;
+        duckLeft_ = static_cast<std::int64_t>(m.duckSeconds * static_cast<float>(sampleRate_));
+    }
+    float target = m.enabled.load(std::memory_order_relaxed) ? m.volume.load(std::memory_order_relaxed) : 0.0f;
+    if (duckLeft_ > 0) target *= m.duckLevel.load(std::memory_order_relaxed);
+    duckLeft_ = std::max<std::int64_t>(duckLeft_ - frames, 0);
+    // A quarter of a second to settle: switching or ducking never clicks.
+    const float glide = 1.0f / (0.25f * static_cast<float>(sampleRate_));
+    if (musicGain_ == 0 && target == 0) return;
+    for (int i = 0; i < frames; ++i) {
+        musicGain_ += (target - musicGain_) * glide;
+        if (std::abs(musicGain_ - target) < 1e-5f) musicGain_ = target;
+        out[i] += musicGain_ * music_[musicPos_];
+        if (++musicPos_ == music_.size()) musicPos_ = 0;
+    }
+}
+
 void Mixer::Mix(std::span<float> out) {
     std::uint32_t tail = tail_.load(std::memory_order_relaxed);
     const std::uint32_t head = head_.load(std::memory_order_acquire);
@@ -168,6 +195,7 @@ void Mixer::Mix(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
     const int frames = static_cast<int>(out.size());
     for (Voice& v : voices_) MixVoice(v, out.data(), frames);
+    MixMusic(out.data(), frames);
     const float master = master_.load(std::memory_order_relaxed);
     for (float& s : out) s = SoftClip(s * master);
     clock_ += frames;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/audio/audio_random.h"
+#include "engine/audio/music.h"
 #include "engine/audio/sound_recipe.h"
 
 namespace engine {
@@ -45,6 +46,9 @@ class Mixer {
     // The game's thread. `volume` scales the sound's own volume. False when the id is unknown or
     // the ring is full (the request is dropped).
     bool Play(SoundId id, float volume = 1);
+    // Setting up: the music loop played under the voices while `settings` say so (the global
+    // Music unless a test brings its own).
+    void SetMusic(std::vector<float> loop, const Music* settings = nullptr);
     void SetMasterVolume(float volume);
 
     // The audio thread: starts the requested sounds, then fills `out` with the mixed voices.
@@ -85,6 +89,7 @@ class Mixer {
     void Start(const Request& request);
     int PickVoice(int sound) const;
     void MixVoice(Voice& voice, float* out, int frames);
+    void MixMusic(float* out, int frames);
     float SampleAt(const Voice& voice) const;
 
     int sampleRate_;
@@ -98,6 +103,12 @@ class Mixer {
     std::int64_t clock_ = 0;  // samples mixed so far
     std::uint64_t serial_ = 0;
     AudioRandom jitter_{0x5EED5EEDu};
+    std::vector<float> music_;
+    const Music* musicSettings_ = nullptr;
+    std::size_t musicPos_ = 0;
+    float musicGain_ = 0;
+    std::uint32_t ducksSeen_ = 0;
+    std::int64_t duckLeft_ = 0;  // samples
 };
 
 }  // namespace engine

@@ -63,4 +63,10 @@ struct SoundRecipe {
     SoundPlayback playback{};
 };
 
+// A music loop: notes laid out as one recipe's layers, played round every `loopSeconds`.
+struct MusicRecipe {
+    SoundRecipe notes{};
+    float loopSeconds = 8;
+};
+
 }  // namespace engine

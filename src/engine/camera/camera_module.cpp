@@ -2,6 +2,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
+#include "engine/camera/camera_shake.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/time.h"
 #include "engine/render/graphics.h"
@@ -15,6 +16,9 @@ void CameraModule::Register(BehaviourRegistry& r) {
         .Field("follow", &VirtualCamera::follow)
         .Field("lookAt", &VirtualCamera::lookAt)
         .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
+        .Field("portraitOffset", &VirtualCamera::portraitOffset)
+        .Field("portraitLookAtOffset", &VirtualCamera::portraitLookAtOffset)
         .Field("followOffset", &Transposer::followOffset)
         .Field("damping", &Transposer::damping);
     r.Add<CameraBrain>("CameraBrain").Field("defaultBlend", &CameraBrain::defaultBlend);
@@ -30,7 +34,10 @@ void CameraModule::Attach(FrameLoop& loop) {
     loop_ = &loop;
     hook_ = loop.Add(
         Phase::LateUpdate, "camera brain", [] { PlaceMainCamera(); }, kBrainOrder);
-    drawSource_ = Graphics::AddSource("main view", [](DrawList& list) { list.camera = MainView(); });
+    // The shake lives in what is drawn only: the camera's transform stays where the brain put it.
+    drawSource_ = Graphics::AddSource("main view", [](DrawList& list) {
+        list.camera = CameraShake::Global().Apply(MainView());
+    });
 }
 
 void CameraModule::Detach() {
@@ -41,6 +48,7 @@ void CameraModule::Detach() {
 }
 
 void CameraModule::PlaceMainCamera() {
+    CameraShake::Global().Advance(Time::unscaledDeltaTime());
     if (CameraBrain* brain = CameraBrain::Main())
         if (brain->isActiveAndEnabled()) brain->Place(Time::deltaTime(), Time::unscaledDeltaTime());
 }

@@ -26,6 +26,12 @@ class Time {
     // Negative or non-finite scales are refused (logged); 0 freezes scaled time.
     static void SetTimeScale(float scale);
 
+    // A paused game: frames go on (input, drawing) but no time passes in them, scaled or not, and the
+    // frame loop skips the game's passes. A change takes effect from the next frame, so a frame is
+    // wholly paused or wholly played. The time scale is the game's and is left as it is.
+    static bool paused();
+    static void SetPaused(bool paused);
+
     // The physics step length; the loop runs as many steps per frame as scaled time allows.
     static float fixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);

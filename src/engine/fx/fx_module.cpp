@@ -5,9 +5,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/time.h"
+#include "engine/fx/floating_numbers.h"
 #include "engine/fx/mesh_explosion.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/scheduler.h"
+#include "engine/fx/shockwave.h"
 #include "engine/fx/tweens.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
@@ -73,6 +75,8 @@ void FxModule::AdvanceTimers(float dt) {
 void FxModule::Simulate(float dt) {
     ParticleSystem::SimulateAll(dt);
     MeshExplosion::SimulateAll(dt);
+    FloatingNumbers::Global().Advance(dt);
+    Shockwaves::Global().Advance(dt);
 }
 
 void FxModule::CollectDraws(DrawList& out) {
@@ -89,6 +93,8 @@ void FxModule::CollectDraws(DrawList& out) {
     ParticleSystem::CollectDraws(particles_);
     for (const ParticleDraw& p : particles_)
         out.billboards.push_back({p.position, p.size, {p.color.r, p.color.g, p.color.b, p.color.a}});
+    Shockwaves::Global().AppendDraws(out.billboards);
+    FloatingNumbers::Global().AppendDraws(out.texts);
 }
 
 }  // namespace engine

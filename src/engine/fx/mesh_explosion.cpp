@@ -61,7 +61,7 @@ MeshExplosion* MeshExplosion::Instance() {
 }
 
 void MeshExplosion::Add(const GameObject& source, glm::vec3 centre, float floor, const glm::mat4& piece,
-                        glm::vec3 pieceOffset) {
+                        glm::vec3 pieceOffset, glm::vec3 push) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
     const Transform* t = source.transform();
     Fragment f;
@@ -76,7 +76,7 @@ void MeshExplosion::Add(const GameObject& source, glm::vec3 centre, float floor,
     if (glm::length(out) < 1e-4f) out = {1, 0, 0};
     out = glm::normalize(out);
     f.velocity =
-        out * force * (0.6f + 0.8f * unit(random_)) + glm::vec3(0, upward * (0.5f + unit(random_)), 0);
+        out * force * (0.6f + 0.8f * unit(random_)) + glm::vec3(0, upward * (0.5f + unit(random_)), 0) + push;
     glm::vec3 axis(sym(random_), sym(random_), sym(random_));
     f.spinAxis = glm::length(axis) > 1e-4f ? glm::normalize(axis) : glm::vec3(0, 1, 0);
     f.spinSpeed = glm::radians(spin) * (0.3f + 0.7f * unit(random_));
@@ -86,7 +86,7 @@ void MeshExplosion::Add(const GameObject& source, glm::vec3 centre, float floor,
     fragments_.push_back(f);
 }
 
-bool MeshExplosion::Explode(GameObject& object) {
+bool MeshExplosion::Explode(GameObject& object, glm::vec3 push) {
     if (!object.activeInHierarchy()) return false;
     std::vector<GameObject*> parts;
     Collect(object, parts);
@@ -98,10 +98,10 @@ bool MeshExplosion::Explode(GameObject& object) {
         for (int i = 0; i < 8; ++i) {
             glm::vec3 c((i & 1) ? 0.25f : -0.25f, (i & 2) ? 0.25f : -0.25f, (i & 4) ? 0.25f : -0.25f);
             glm::mat4 piece = glm::scale(glm::translate(glm::mat4(1), c), glm::vec3(0.5f));
-            Add(object, centre, floor, piece, c);
+            Add(object, centre, floor, piece, c, push);
         }
     } else {
-        for (GameObject* part : parts) Add(*part, centre, floor, glm::mat4(1), glm::vec3(0));
+        for (GameObject* part : parts) Add(*part, centre, floor, glm::mat4(1), glm::vec3(0), push);
     }
     object.SetActive(false);
     return true;

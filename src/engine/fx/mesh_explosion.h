@@ -37,8 +37,9 @@ class MeshExplosion : public Behaviour {
     // The explosion of the current scene (the first one enabled); nullptr when it has none.
     static MeshExplosion* Instance();
 
-    // Hides the object and bursts it; an inactive object is left alone (false).
-    bool Explode(GameObject& object);
+    // Hides the object and bursts it; an inactive object is left alone (false). `push` (metres per
+    // second) is added to every fragment: a body thrown by a blow flies away from it.
+    bool Explode(GameObject& object, glm::vec3 push = glm::vec3(0.0f));
     std::size_t fragmentCount() const { return fragments_.size(); }
 
     void Simulate(float dt);
@@ -66,7 +67,7 @@ class MeshExplosion : public Behaviour {
         float age;
     };
     void Add(const GameObject& source, glm::vec3 centre, float floor, const glm::mat4& piece,
-             glm::vec3 pieceOffset);
+             glm::vec3 pieceOffset, glm::vec3 push);
 
     std::vector<Fragment> fragments_;
     std::minstd_rand random_{12345};

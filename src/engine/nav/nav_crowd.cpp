@@ -62,9 +62,10 @@ struct NavCrowd::Impl {
     std::vector<std::uint32_t> slotOfCrowdIndex;
     std::vector<int> woken;  // crowd indices, kept for its capacity
     std::size_t liveCount = 0;
+    bool reportedFull = false;
 
     Impl(const NavMesh::Impl& m, const NavCrowdSettings& s) : mesh(m), settings(s) {
-        capacity = std::clamp(s.firstCapacity, 1, std::max(s.maxAgents, 1));
+        capacity = s.maxAgents > 0 ? std::clamp(s.firstCapacity, 1, s.maxAgents) : std::max(s.firstCapacity, 1);
         crowd = NewCrowd(capacity);
         slotOfCrowdIndex.assign(static_cast<std::size_t>(capacity), 0);
         woken.reserve(static_cast<std::size_t>(capacity * DT_CROWDAGENT_MAX_NEIGHBOURS));
@@ -88,8 +89,8 @@ struct NavCrowd::Impl {
     // Moves every agent into a crowd twice the size, in the order the old crowd held them (Detour
     // fills its first free slot), keeping positions and velocities; paths are planned anew.
     bool Grow() {
-        if (capacity >= settings.maxAgents) return false;
-        const int size = std::min(capacity * 2, settings.maxAgents);
+        if (settings.maxAgents > 0 && capacity >= settings.maxAgents) return false;
+        const int size = settings.maxAgents > 0 ? std::min(capacity * 2, settings.maxAgents) : capacity * 2;
         dtCrowd* bigger = NewCrowd(size);
         std::vector<std::uint32_t> slots(static_cast<std::size_t>(size), 0);
         for (int i = 0; i < capacity; ++i) {
@@ -140,23 +141,29 @@ struct NavCrowd::Impl {
         return c;
     }
 
-    bool Join(Agent& a, std::uint32_t slot, const glm::vec3& position) {
+    enum class Joined { Yes, OffTheMesh, CrowdFull };
+
+    Joined Join(Agent& a, std::uint32_t slot, const glm::vec3& position) {
         dtPolyRef ref = 0;
         float nearest[3];
         mesh.query->findNearestPoly(&position.x, &settings.queryExtents.x, &mesh.filter, &ref, nearest);
-        if (!ref) return false;
+        if (!ref) return Joined::OffTheMesh;
         dtCrowdAgentParams p = CrowdParams(a.params);
         int idx = crowd->addAgent(nearest, &p);
         if (idx < 0 && Grow()) idx = crowd->addAgent(nearest, &p);
         if (idx < 0) {
-            Log::Error("NavMeshAgent| the crowd is full (" + std::to_string(settings.maxAgents) + " agents)");
-            return false;
+            // an agent moved while refused asks again every frame: say it once for the crowd
+            if (!reportedFull)
+                Log::Error("NavMeshAgent| the crowd is full (" + std::to_string(settings.maxAgents) +
+                           " agents); agents beyond it stay put");
+            reportedFull = true;
+            return Joined::CrowdFull;
         }
         a.crowdIndex = idx;
         a.parked = false;
         a.position = V(nearest);
         slotOfCrowdIndex[static_cast<std::size_t>(idx)] = slot;
-        return true;
+        return Joined::Yes;
     }
 
     void Leave(Agent& a) {
@@ -254,7 +261,7 @@ NavAgentId NavCrowd::Add(const glm::vec3& position, const glm::quat& rotation, c
     a.rotation = rotation;
     a.params = params;
     ++m.liveCount;
-    if (!m.Join(a, slot, position)) {
+    if (m.Join(a, slot, position) == Impl::Joined::OffTheMesh) {
         char line[160];
         std::snprintf(line, sizeof line,
                       "NavMeshAgent| agent at (%.2f, %.2f, %.2f) is not on the navigation mesh; it stays put",
@@ -357,7 +364,7 @@ bool NavCrowd::Warp(NavAgentId id, const glm::vec3& position) {
     if (!a) return false;
     m.Leave(*a);
     a->position = position;
-    if (!m.Join(*a, id.index, position)) return false;
+    if (m.Join(*a, id.index, position) != Impl::Joined::Yes) return false;
     m.Request(*a);
     return true;
 }

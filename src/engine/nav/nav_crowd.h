@@ -31,9 +31,10 @@ struct NavAgentParams {
 };
 
 struct NavCrowdSettings {
-    int maxAgents = 2048;  // room for a stress army of 1,000 clones with the hero and the enemies
-    // Detour walks every slot of its crowd several times an update, taken or not, so the crowd
-    // starts with room for a level's fighters and doubles, up to maxAgents, when it fills.
+    // 0: as many as the level holds. Detour walks every slot of its crowd several times an update,
+    // taken or not, so the crowd starts with room for a level's fighters and doubles, up to
+    // maxAgents when there is one, when it fills.
+    int maxAgents = 0;
     int firstCapacity = 128;
     float maxAgentRadius = 1.0f;
     // Half size of the box searched around a point for the mesh under it.
@@ -49,8 +50,9 @@ class NavCrowd {
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;
 
-    // An agent at the mesh point nearest `position`. An agent that finds no mesh there is kept as
-    // an agent off the mesh: it stays where it is, refuses destinations and is reported once.
+    // An agent at the mesh point nearest `position`. An agent that finds no mesh there (or no room
+    // in a crowd at its maxAgents) is kept as an agent off the mesh: it stays where it is, refuses
+    // destinations and is reported once (a full crowd once for all the agents it refuses).
     NavAgentId Add(const glm::vec3& position, const glm::quat& rotation, const NavAgentParams& params);
     void Remove(NavAgentId id);
     bool Contains(NavAgentId id) const;

@@ -256,7 +256,40 @@ void NavMesh::ForgetEarlierBuilds() {
     BuiltTiles::Global().Clear();
 }
 
-std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& g, const NavBuildSettings& s, std::string* error) {
+std::unique_ptr<NavMesh> NavMesh::FromData(unsigned char* data, int size, int polygons, const NavBuildSettings& s,
+                                           std::string* error) {
+    std::unique_ptr<NavMesh> nav(new NavMesh());
+    Impl& m = *nav->impl_;
+    m.settings = s;
+    m.mesh = dtAllocNavMesh();
+    if (!m.mesh || dtStatusFailed(m.mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        Fail(error, "Detour refused the mesh data");
+        return nullptr;
+    }
+    m.query = dtAllocNavMeshQuery();
+    if (!m.query || dtStatusFailed(m.query->init(m.mesh, 2048))) {
+        Fail(error, "Detour query set-up failed");
+        return nullptr;
+    }
+    m.filter.setIncludeFlags(kNavWalkFlag);
+    m.stats.polygons = polygons;
+    return nav;
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromTile(const std::vector<unsigned char>& tile, int polygons,
+                                           const NavBuildSettings& s, std::string* error) {
+    auto* data = static_cast<unsigned char*>(tile.empty() ? nullptr : dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data) {
+        Fail(error, tile.empty() ? "an empty tile" : "out of memory for the mesh data");
+        return nullptr;
+    }
+    std::memcpy(data, tile.data(), tile.size());
+    return FromData(data, static_cast<int>(tile.size()), polygons, s, error);
+}
+
+std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& g, const NavBuildSettings& s, std::string* error,
+                                       std::vector<unsigned char>* tile) {
     auto started = std::chrono::steady_clock::now();
     if (g.triangleCount() == 0 || g.indices.size() != g.triangleCount() * 3) {
         Fail(error, "no walkable static geometry");
@@ -270,23 +303,11 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& g, const NavBuildSett
     int dataSize = 0, polygons = 0;
     bool reused = false;
     if (!TileData(g, s, &data, &dataSize, &polygons, &reused, error)) return nullptr;
+    if (tile) tile->assign(data, data + dataSize);
 
-    std::unique_ptr<NavMesh> nav(new NavMesh());
+    std::unique_ptr<NavMesh> nav = FromData(data, dataSize, polygons, s, error);
+    if (!nav) return nullptr;
     Impl& m = *nav->impl_;
-    m.settings = s;
-    m.mesh = dtAllocNavMesh();
-    if (!m.mesh || dtStatusFailed(m.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        Fail(error, "Detour refused the mesh data");
-        return nullptr;
-    }
-    m.query = dtAllocNavMeshQuery();
-    if (!m.query || dtStatusFailed(m.query->init(m.mesh, 2048))) {
-        Fail(error, "Detour query set-up failed");
-        return nullptr;
-    }
-    m.filter.setIncludeFlags(kNavWalkFlag);
-    m.stats.polygons = polygons;
     m.stats.milliseconds =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
     char line[160];

@@ -36,11 +36,17 @@ class NavMesh {
   public:
     // Builds the mesh, logging its size and time; nothing and an error naming the cause when the
     // geometry gives no walkable surface or Recast fails.
+    // `tile`, when given, receives the tile's bytes as the build made them (Detour links them in place
+    // once they are a mesh), for baking.
     static std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, const NavBuildSettings& settings,
-                                          std::string* error = nullptr);
+                                          std::string* error = nullptr, std::vector<unsigned char>* tile = nullptr);
     // A build of geometry built before reuses that build's mesh; after this call the next build of
     // any geometry runs Recast again (a benchmark of the build itself calls it).
     static void ForgetEarlierBuilds();
+    // The mesh of a tile built before (a baked one, see nav_bake.h), without Recast; nothing and an
+    // error when Detour refuses the data.
+    static std::unique_ptr<NavMesh> FromTile(const std::vector<unsigned char>& tile, int polygons,
+                                             const NavBuildSettings& settings, std::string* error = nullptr);
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
@@ -65,6 +71,9 @@ class NavMesh {
 
   private:
     NavMesh();
+    // Takes `data` (dtAlloc'd) whatever happens.
+    static std::unique_ptr<NavMesh> FromData(unsigned char* data, int size, int polygons,
+                                             const NavBuildSettings& settings, std::string* error);
     std::unique_ptr<Impl> impl_;
 };
 

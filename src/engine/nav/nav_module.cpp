@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug_check.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/physics/collider.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/behaviour_registry.h"
 #include "engine/scene/game_object.h"
@@ -22,42 +23,25 @@ NavModule* g_current = nullptr;
 // Farther than this from its agent, an object moved by others has jumped rather than stepped.
 constexpr float kSlideLimit = 0.5f;
 
-// The boxes an object marked as static geometry adds, in world space.
-void AddStaticGeometry(const NavMeshStatic& s, NavGeometry& g) {
-    const Transform* t = s.transform();
-    glm::vec3 scale = glm::abs(t->lossyScale());
-    auto box = [&](glm::vec3 center, glm::vec3 size) {
-        g.AddBox(t->TransformPoint(center), t->rotation(), size * scale, s.walkable);
-    };
-    if (s.size != glm::vec3(0.0f)) {
-        box(s.center, s.size);
-        return;
+// The scene's baked mesh when it matches what the scene gives now (see nav_bake.h); otherwise nothing,
+// saying why when a file is there.
+std::unique_ptr<NavMesh> BakedMesh(const NavInput& in, const Scene* scene) {
+    if (!scene || scene->file().empty()) return nullptr;
+    const std::filesystem::path file = NavBakeFileOf(scene->file());
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return nullptr;
+    std::string error;
+    std::optional<NavBake> bake = ReadNavBake(file, &error);
+    if (bake && bake->hash != NavInputHash(in))
+        error = file.string() + ": baked from other geometry or settings than the scene has now";
+    std::unique_ptr<NavMesh> mesh;
+    if (error.empty()) mesh = NavMesh::FromTile(bake->tile, bake->polygons, in.settings, &error);
+    if (!mesh) {
+        Log::Warning("NavMesh| " + error + "; building the mesh anew (re-bake with echo-army bake-nav)");
+        return nullptr;
     }
-    std::vector<Collider*> colliders;
-    s.gameObject()->GetComponents(colliders);
-    for (const Collider* c : colliders) {
-        if (c->isTrigger) continue;
-        ShapeDesc d = c->LocalShape();
-        glm::vec3 size = d.size;
-        if (d.kind == ShapeKind::Sphere) size = glm::vec3(d.radius * 2.0f);
-        if (d.kind == ShapeKind::Capsule) {
-            size = glm::vec3(d.radius * 2.0f);
-            size[std::clamp(d.axis, 0, 2)] = d.height;
-        }
-        box(c->center, size);
-    }
-}
-
-// What a started scene would have registered: the enabled behaviours of type T on active objects.
-template <class T>
-void CollectEnabled(const GameObject& object, std::vector<const T*>& out) {
-    if (!object.activeSelf()) return;
-    std::vector<T*> found;
-    object.GetComponents(found);
-    for (const T* t : found)
-        if (t->enabled()) out.push_back(t);
-    const Transform* t = object.transform();
-    for (int i = 0; i < t->childCount(); ++i) CollectEnabled(*t->GetChild(i)->gameObject(), out);
+    Log::Info("NavMesh| " + std::to_string(bake->polygons) + " polygons baked in " + file.string());
+    return mesh;
 }
 
 template <class T>
@@ -146,30 +130,15 @@ void NavModule::Detach() {
     loop_ = nullptr;
 }
 
-NavBuildSettings NavModule::WithScene(NavBuildSettings s, const NavMeshBuildSettings* scene) {
-    if (!scene) return s;
-    s.agentRadius = scene->agentRadius;
-    s.agentHeight = scene->agentHeight;
-    s.agentMaxClimb = scene->agentClimb;
-    s.agentMaxSlope = scene->agentSlope;
-    return s;
-}
-
 std::unique_ptr<NavMesh> NavModule::BuildSceneMesh(const Scene& scene, const NavBuildSettings& settings,
                                                    std::string* error) {
-    std::vector<const NavMeshStatic*> statics;
-    std::vector<const NavMeshBuildSettings*> sceneSettings;
-    for (const GameObject* root : scene.roots()) {
-        CollectEnabled(*root, statics);
-        CollectEnabled(*root, sceneSettings);
-    }
-    if (statics.empty()) {
+    const NavInput in = NavInputOfScene(scene, settings);
+    if (in.geometry.triangleCount() == 0) {
         if (error) *error = "the scene has no NavMeshStatic geometry";
         return nullptr;
     }
-    NavGeometry g;
-    for (const NavMeshStatic* s : statics) AddStaticGeometry(*s, g);
-    return NavMesh::Build(g, WithScene(settings, sceneSettings.empty() ? nullptr : sceneSettings.front()), error);
+    if (std::unique_ptr<NavMesh> baked = BakedMesh(in, &scene)) return baked;
+    return NavMesh::Build(in.geometry, in.settings, error);
 }
 
 void NavModule::Rebuild() {
@@ -179,9 +148,10 @@ void NavModule::Rebuild() {
     crowd_.reset();
     mesh_.reset();
     if (statics_.empty()) return;
-    NavGeometry g;
-    for (const NavMeshStatic* s : statics_) AddStaticGeometry(*s, g);
-    mesh_ = NavMesh::Build(g, WithScene(settings_, sceneSettings_.empty() ? nullptr : sceneSettings_.front()));
+    const NavInput in = NavInputOf({statics_.begin(), statics_.end()},
+                                   sceneSettings_.empty() ? nullptr : sceneSettings_.front(), settings_);
+    mesh_ = BakedMesh(in, statics_.front()->gameObject()->scene());
+    if (!mesh_) mesh_ = NavMesh::Build(in.geometry, in.settings);
     if (!mesh_) return;
     crowd_ = std::make_unique<NavCrowd>(*mesh_);
     for (NavMeshAgent* a : agents_) Join(*a);

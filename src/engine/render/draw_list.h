@@ -48,12 +48,23 @@ struct WorldBar {
     glm::vec4 backColor{0.0f, 0.0f, 0.0f, 0.6f};
 };
 
+// A short label at a point of the world (a damage number), drawn over the world bars at a size
+// that follows the screen's smaller side, so it reads the same in both shapes. `scale` 1 is the
+// normal size; `color`'s alpha fades it.
+struct WorldText {
+    glm::vec3 position{0.0f};
+    char text[12] = {};
+    float scale = 1.0f;
+    glm::vec4 color{1.0f};
+};
+
 struct DrawList {
     CameraView camera;  // where the frame is seen from (the camera module's source sets it)
     std::vector<DrawItem> items;
     std::vector<Billboard> billboards;
     std::vector<DebugLine> lines;
     std::vector<WorldBar> bars;  // facing the camera
+    std::vector<WorldText> texts;  // over the bars
     Canvas2D ui;                 // the UI canvases' quads, over the world bars
     Canvas2D hud;                // drawn last, on top of everything
     glm::ivec2 viewport{0};      // the frame's size in pixels, set before the sources run
@@ -65,6 +76,7 @@ struct DrawList {
         billboards.clear();
         lines.clear();
         bars.clear();
+        texts.clear();
         ui.Clear();
         hud.Clear();
     }

@@ -35,6 +35,19 @@ void FrameBuilder::Build(const DrawList& list, const CameraView& camera, const E
         const Rect2 inner{r.min + 1.0f, r.max - 1.0f};
         overlay_.Image(inner, kWhiteTexture, bar.fillColor, bar.fill, std::max(radius - 1.0f, 0.0f));
     }
+    const float textPixels = std::clamp(std::min(vp.x, vp.y) * 0.045f, 16.0f, 60.0f);
+    for (const WorldText& t : list.texts) {
+        glm::vec2 at;
+        if (!WorldToScreen(viewProjection_, t.position, vp, &at)) continue;
+        const float px = textPixels * t.scale;
+        const Rect2 box{at - glm::vec2(px * 3, px * 0.6f), at + glm::vec2(px * 3, px * 0.6f)};
+        if (box.max.x < 0 || box.max.y < 0 || box.min.x > vp.x || box.min.y > vp.y) continue;
+        // A dark copy under it keeps it readable on sand and on sky alike.
+        const float shadow = std::max(px * 0.07f, 1.5f);
+        overlay_.Text(t.text, {box.min + shadow, box.max + shadow}, px, {0, 0, 0, 0.75f * t.color.w},
+                      TextAlign::Center);
+        overlay_.Text(t.text, box, px, t.color, TextAlign::Center);
+    }
 }
 
 int FrameBuilder::DrawCalls(const DrawList& list) const {

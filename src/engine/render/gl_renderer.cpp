@@ -7,6 +7,7 @@
 
 #include "engine/render/gl_passes.h"
 #include "engine/render/gl_resources.h"
+#include "engine/render/gl_sky_pass.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ struct GlRenderer::State {
     gl::GpuMeshes meshes;
     gl::GpuTextures textures;
     GLuint instances = 0;  // every batch's model matrices, one upload a frame
+    gl::SkyPass sky;
     gl::ShadowPass shadow;
     gl::LitPass lit;
     gl::LinePass lines;
@@ -35,7 +37,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     State& s = *r->s_;
     if (!s.lit.Create(error) || !s.shadow.Create(error) || !s.billboards.Create(error) ||
-        !s.lines.Create(error) || !s.canvases.Create(error))
+        !s.lines.Create(error) || !s.canvases.Create(error) || !s.sky.Create(error))
         return nullptr;
     glGenBuffers(1, &s.instances);
     s.textures.CreateBuiltins();
@@ -60,6 +62,7 @@ void GlRenderer::Render(const FrameBuilder& frame, const DrawList& list, const E
     glViewport(0, 0, viewport.x, viewport.y);
     glClearColor(env.skyColor.x, env.skyColor.y, env.skyColor.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.sky.Draw(frame, env);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     s.lit.Draw(frame, env, s.meshes, s.instances, s.shadow.depth);

@@ -173,4 +173,34 @@ void main() {
 }
 )";
 
+// The sky behind everything: one triangle over the screen, coloured by the height of the view ray,
+// from the haze at the horizon (the fog's colour, so far ground melts into it) up to the zenith.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 oColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - uCameraPosition);
+    float up = ray.y;
+    vec3 sky = mix(uHorizon, uZenith, smoothstep(0.0, 0.5, up));
+    // A pale band where sky meets the haze: the horizon reads as a line.
+    sky = mix(sky, vec3(1.0), 0.18 * (1.0 - smoothstep(0.0, 0.06, abs(up))));
+    vec3 below = uHorizon * 0.92;
+    oColor = vec4(up >= 0.0 ? sky : below, 1.0);
+}
+)";
+
 }  // namespace engine::shaders

@@ -1,6 +1,7 @@
 #include "engine/render/graphics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -30,7 +31,6 @@ std::vector<SourceEntry>& Sources() {
 }
 
 bool g_debugNav = false;
-std::string g_levelLabel;
 
 }  // namespace
 
@@ -109,10 +109,6 @@ bool Graphics::debugNav() {
     return g_debugNav;
 }
 
-void Graphics::SetLevelLabel(std::string label) {
-    g_levelLabel = std::move(label);
-}
-
 int Graphics::frameCap() const {
     if (!window_ || !options_.vsync || window_->vsyncOn()) return 0;
     const int rate = window_->refreshRate();
@@ -133,8 +129,8 @@ void Graphics::PumpInput() {
 }
 
 void Graphics::UpdateTitle() {
-    std::string label = g_levelLabel;
-    if (label.empty() && Scene::Current()) label = Scene::Current()->name();
+    // The title names the scene that plays.
+    const std::string label = Scene::Current() ? Scene::Current()->name() : std::string();
     std::string title = WindowTitle(options_.title, label);
     if (title != title_) {
         window_->SetTitle(title);
@@ -168,6 +164,15 @@ void Graphics::DrawFrame() {
         } else {
             Log::Info("Render| screenshot written to " + options_.screenshotPath);
         }
+    }
+    const int frame = Time::frameCount() - options_.captureFrom;
+    if (!options_.captureFolder.empty() && frame >= 0 && frame % std::max(1, options_.captureEvery) == 0) {
+        PixelImage image;
+        std::string error;
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%05d.png", ++captured_);
+        if (!renderer_->ReadPixels(viewport, &image) || !WritePng(options_.captureFolder + name, image, &error))
+            screenshotError_ = true;
     }
     window_->Present();
 }

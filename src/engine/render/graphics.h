@@ -35,6 +35,10 @@ struct RenderOptions {
     // Written after the frame of that number (Time::frameCount()) is drawn.
     std::string screenshotPath;
     int screenshotFrame = -1;
+    // Frames from captureFrom on, every captureEvery-th, as FOLDER/frame-00001.png, -00002.png, ...
+    std::string captureFolder;
+    int captureFrom = 0;
+    int captureEvery = 5;
 };
 
 class Window;
@@ -58,8 +62,6 @@ class Graphics {
     static void RemoveSource(int id);
     // Whether the navigation debug view was asked for (--debug-nav).
     static bool debugNav();
-    // The text after the game's name in the window title ("Level 3"); empty shows the scene's name.
-    static void SetLevelLabel(std::string label);
 
     // Frames per second the loop should hold to when presenting does not wait for the display (no
     // vsync): the display's rate, 60 when it does not say; 0 when nothing needs holding (headless, a
@@ -88,6 +90,7 @@ class Graphics {
     int drawCalls_ = 0;
     bool screenshotDone_ = false;
     bool screenshotError_ = false;
+    int captured_ = 0;
     std::string title_;
     struct EventPump;
     std::unique_ptr<EventPump> pump_;

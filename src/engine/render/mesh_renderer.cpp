@@ -1,6 +1,10 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
+
+#include "engine/core/time.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 namespace {
@@ -9,6 +13,11 @@ namespace {
 std::vector<MeshRenderer*>& Active() {
     static std::vector<MeshRenderer*> list;
     return list;
+}
+
+const Material* FlashMaterial() {
+    static const Material* flash = Materials::Define("hit_flash", {1, 1, 1, 1}, {0.85f, 0.85f, 0.8f});
+    return flash;
 }
 
 }  // namespace
@@ -21,8 +30,17 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       sharedWith(other.sharedWith),
       offset(other.offset),
       size(other.size),
-      castShadows(other.castShadows),
-      customMesh_(other.customMesh_) {}
+      castShadows(other.castShadows) {}
+
+void MeshRenderer::Flash(float seconds) {
+    flashUntil_ = std::max(flashUntil_, Time::time() + seconds);
+}
+
+void MeshRenderer::FlashAll(GameObject& root, float seconds) {
+    if (MeshRenderer* r = root.GetComponent<MeshRenderer>()) r->Flash(seconds);
+    const Transform& t = *root.transform();
+    for (int i = 0; i < t.childCount(); ++i) FlashAll(*t.GetChild(i)->gameObject(), seconds);
+}
 
 MeshRenderer::~MeshRenderer() {
     if (listIndex_ >= 0) OnDisable();
@@ -52,7 +70,7 @@ const Material* MeshRenderer::drawnMaterial() const {
 }
 
 MeshId MeshRenderer::meshId() const {
-    return customMesh_ >= 0 ? static_cast<MeshId>(customMesh_) : Meshes::Builtin(mesh);
+    return Meshes::Builtin(mesh);
 }
 
 DrawItem MeshRenderer::ItemAt(const glm::mat4& world) const {
@@ -63,7 +81,7 @@ DrawItem MeshRenderer::ItemAt(const glm::mat4& world) const {
     item.world[2] = world[2] * size.z;
     item.world[3] = world * glm::vec4(offset, 1.0f);
     item.mesh = meshId();
-    item.material = drawnMaterial()->id;
+    item.material = Time::time() < flashUntil_ ? FlashMaterial()->id : drawnMaterial()->id;
     item.castShadow = castShadows;
     return item;
 }

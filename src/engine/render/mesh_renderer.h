@@ -39,11 +39,15 @@ class MeshRenderer : public Behaviour {
     void SetSharedMaterials(std::vector<const Material*> array) { materials = std::move(array); }
     // What is drawn: the slot of the array in use, or the default grey when the slot is empty.
     const Material* drawnMaterial() const;
-    // Draws a mesh from the library (generated geometry) instead of the built-in `mesh`.
-    void SetCustomMesh(MeshId id) { customMesh_ = id; }
     MeshId meshId() const;
     // The draw of this renderer were its transform's local-to-world matrix `world`.
     DrawItem ItemAt(const glm::mat4& world) const;
+
+    // Draws this renderer in plain glowing white for the next `seconds` of game time (a hit's flash);
+    // only the look changes, so it is safe to call from anywhere.
+    void Flash(float seconds);
+    // Flashes every renderer on the object and below it.
+    static void FlashAll(GameObject& root, float seconds);
 
     // Appends a draw for every enabled renderer on an active object.
     static void CollectAll(std::vector<DrawItem>& out);
@@ -55,7 +59,7 @@ class MeshRenderer : public Behaviour {
 
   private:
     int listIndex_ = -1;
-    int customMesh_ = -1;
+    double flashUntil_ = -1;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 //
 // Game code that has no scene at hand uses Scene::Current() (the SceneManager's scene).
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ class Scene {
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // The file the scene was built from (empty for one made in code): data kept beside it (a baked
+    // navigation mesh) is found from it.
+    const std::filesystem::path& file() const { return file_; }
+    void SetFile(std::filesystem::path file) { file_ = std::move(file); }
     // Execution orders come from this registry (the global one by default).
     const BehaviourRegistry& registry() const { return *registry_; }
 
@@ -139,6 +144,7 @@ class Scene {
     void StopRoutines(const Behaviour& owner);
 
     std::string name_;
+    std::filesystem::path file_;
     const BehaviourRegistry* registry_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

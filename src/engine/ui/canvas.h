@@ -52,7 +52,6 @@ class Canvas {
     void BuildDrawList(UiDrawList& out) const;
 
     float Scale() const { return scale_; }
-    glm::vec2 ScreenSize() const { return screen_; }
     // The topmost visible widget that takes hits at `pos`, or null.
     Widget* HitTest(glm::vec2 pos) const;
     // The first widget of that name, preferring a visible one.

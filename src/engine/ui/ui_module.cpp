@@ -9,6 +9,7 @@
 #include "engine/ui/health_bar.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/notice.h"
 #include "engine/ui/screen_canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_emitter.h"
@@ -194,6 +195,7 @@ void UiModule::CollectDraws(DrawList& out) {
     widgets_.Clear();
     BuildDrawList(widgets_);
     PaintUi(widgets_, glm::vec2(out.viewport), &out.ui);
+    Notice::Paint(glm::vec2(out.viewport), out.ui);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "game/data/scene_data.h"
 #include "game/views/bot_eye_area_view.h"
 #include "game/views/character_view.h"
+#include "game/views/fight_feedback.h"
 #include "game/views/player_clone_view.h"
 #include "game/views/player_view.h"
 
@@ -48,6 +49,7 @@ ecs::Entity SpawnPlayerClone(ecs::World& world, const SceneData& sceneData, glm:
     if (cloneView->botEye) cloneView->botEye->ecsEntity = clone;
 
     world.NewEntity().Get<Bot_PCloneNewEvent>();
+    ShowClonePop(*characterView);
     return clone;
 }
 

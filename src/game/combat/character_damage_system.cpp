@@ -5,6 +5,7 @@
 #include "engine/scene/game_object.h"
 #include "game/data/ecs_extension.h"
 #include "game/views/character_view.h"
+#include "game/views/fight_feedback.h"
 #include "game/views/health_bar_view.h"
 
 namespace client {
@@ -33,6 +34,7 @@ void CharacterDamageSystem::Run() {
 
         ch.health = std::max(ch.health - damage.amount, 0);
         ShowHealth(ch);
+        ShowHit(ch, damage.amount, entity.Has<Enemy>(), entity.Has<Player>());
         if (ch.health == 0) {
             if (ch.view && ch.view->needPlayPlayerAttackFly && entity.Has<Enemy>()) {
                 // Left alive at zero health: the hero's attack fly gives the killing order.

@@ -11,6 +11,7 @@
 #include "game/data/ecs_extension.h"
 #include "game/views/character_root_motion.h"
 #include "game/views/character_view.h"
+#include "game/views/fight_feedback.h"
 
 namespace client {
 namespace {
@@ -90,6 +91,7 @@ void CharacterDieSystem::Run() {
         const bool fall = ch.view && ch.view->dieType == DieType::PhysFall;
         const float removalDelay = ch.view ? Present(*_world, entity, ch) : kRemovalDelay;
         if (ch.view) SwapDieMaterial(*ch.view);
+        ShowDeath(ch, ignoreEvent);
 
         if (!ignoreEvent && entity.Has<Enemy>()) _world->NewEntity().Get<EnemyDieEvent>();
         if (!fall) {

@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "game/views/character_view.h"
+#include "game/views/fight_feedback.h"
 
 namespace client {
 
@@ -30,6 +31,7 @@ void CharacterSuperBlowSystem::Run() {
             damage.amount += view.superBlowDamage;
         }
         if (view.superBlowParticles) view.superBlowParticles->Play();
+        ShowSuperBlow(striker);
         EcsExtension::Del2(_filter, i);
     }
 }

@@ -25,6 +25,14 @@ class LevelState {
 // flow can play from.
 bool IsLevelPermutation(const std::vector<std::int32_t>& seq, int levelCount);
 
+// The first of the saves that did not reach the file since the last one that did: the level it
+// held (progress from there on is not kept) and why. Registered as a service when it happens and
+// dropped by a save that succeeds; the on-screen notice and the run's exit status come from it.
+struct MissedSave {
+    std::int32_t level = 0;
+    std::string reason;
+};
+
 class GameSaves {
   public:
     static constexpr std::string_view kFileName = "gs";
@@ -41,8 +49,9 @@ class GameSaves {
     // usable. Always returns an object with a levelState.
     static GameSaves Load();
     // Writes the whole object to "gs". Throws when the file cannot be written; the previous
-    // save then stays as it was.
-    void Save() const;
+    // save then stays as it was. Returns why this run keeps from writing it (SaveBin::Save), empty
+    // when it was written.
+    std::string Save() const;
 
     // The graph as the standard serializer writes it, with our library name or another.
     std::vector<std::uint8_t> ToNrbf(std::string_view libraryName = kLibraryName) const;

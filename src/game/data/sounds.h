@@ -32,5 +32,7 @@ inline void PlaySound(Sound sound, float volume = 1) {
 
 // The recipes in the order of Sound, for engine::AudioModule::Start.
 std::span<const engine::SoundRecipe> GameSounds();
+// The music loop that plays under them (switched and ducked through engine::Music).
+const engine::MusicRecipe& GameMusic();
 
 }  // namespace client

@@ -1,6 +1,7 @@
 #include "game/flow/level_load_system.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "game/util/list_extension.h"
@@ -28,6 +29,14 @@ bool LevelLoadSystem::IsLevelScene(std::string_view name) {
            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool LevelLoadSystem::AdvanceLevel(int& level, int levelMax) {
+    // The counter stops at the largest int instead of wrapping to a negative level. Standing there,
+    // every win reshuffles, so the scenes still change from win to win as they do within a pass.
+    if (level == std::numeric_limits<int>::max()) return true;
+    level += 1;
+    return level % levelMax == 0;
+}
+
 void LevelLoadSystem::Run() {
     const int maxLevel = _levelConfig->maxLevel;
     // The scene start refuses such a configuration; this keeps a bad one from reaching the modulo.
@@ -37,8 +46,7 @@ void LevelLoadSystem::Run() {
 
     for (int i : _nextFilter) {
         state.levelSeq = ValidateLevelSeq(state.levelSeq, maxLevel);
-        state.currentLevel += 1;
-        if (state.currentLevel % maxLevel == 0) ListExtension::Shuffle(*state.levelSeq);
+        if (AdvanceLevel(state.currentLevel, maxLevel)) ListExtension::Shuffle(*state.levelSeq);
         _world->NewEntity().Get<LevelLoadCmd>().id = state.currentLevel;
         _nextFilter.GetEntity(i).Destroy();
     }

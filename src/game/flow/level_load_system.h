@@ -31,6 +31,9 @@ class LevelLoadSystem : public ecs::System {
     static bool IsLevelScene(std::string_view name);
 
   private:
+    // One win: the counter goes up by one, up to the largest int; true when the order is to be
+    // reshuffled (a pass through the levels is complete, or the counter can go no higher).
+    static bool AdvanceLevel(int& level, int levelMax);
     void Load(int level);
 
     ecs::Filter<ecs::Inc<LevelNextCmd>> _nextFilter{this};

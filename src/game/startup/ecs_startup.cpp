@@ -1,6 +1,5 @@
 #include "game/startup/ecs_startup.h"
 
-#include "engine/core/log.h"
 #include "engine/ui/ui_emitter.h"
 #include "game/data/game_saves.h"
 #include "game/data/scene_data.h"
@@ -36,16 +35,8 @@ std::vector<std::string> EcsStartup::Problems() const {
 }
 
 void EcsStartup::Start() {
-    const std::vector<std::string> problems = Problems();
-    if (!problems.empty()) {
-        for (const std::string& p : problems) engine::Log::Error("EcsStartup| " + p);
-        return;
-    }
-    GameSaves* saves = Service<GameSaves>::Get();
-    if (!saves || !saves->levelState) {
-        engine::Log::Error("EcsStartup| no saved progress is registered; the first scene registers it");
-        return;
-    }
+    GameSaves* saves = SavesToStart(Problems(), "the first scene registers it");
+    if (!saves) return;
     ScheduleBuilder& schedule = host_.Create();
     Running().push_back(this);
     AddLevelSchedule(schedule);
@@ -61,21 +52,12 @@ void EcsStartup::Start() {
         .Inject(sceneData);
     uiEmitter->Attach(systems, *host_.world());
     systems.Inject(canvasView);
-    if (!host_.Init("EcsStartup")) {
-        uiEmitter->Bind(nullptr);
-        return;
-    }
-    fallback_.Install(*host_.world(), config->levelConfig->maxLevel);
-}
-
-void EcsStartup::Update() {
-    host_.Run("EcsStartup");
+    if (!InitWorld(config->levelConfig->maxLevel)) uiEmitter->Bind(nullptr);
 }
 
 void EcsStartup::OnDestroy() {
-    fallback_.Remove();
     if (uiEmitter && host_.world() && uiEmitter->BoundWorld() == host_.world()) uiEmitter->Bind(nullptr);
-    host_.Teardown();
+    WorldStartup::OnDestroy();
     std::erase(Running(), this);
 }
 

@@ -6,32 +6,30 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/behaviour.h"
 #include "game/data/config.h"
 #include "game/data/services.h"
-#include "game/startup/level_load_fallback.h"
-#include "game/startup/world_host.h"
+#include "game/startup/world_startup.h"
 
 namespace engine {
 class Scene;
 class UiEmitter;
-}
+}  // namespace engine
 
 namespace client {
 
 class CanvasView;
 class SceneData;
 
-class EcsStartup : public engine::Behaviour {
+class EcsStartup : public WorldStartup {
   public:
     SceneData* sceneData = nullptr;
     engine::UiEmitter* uiEmitter = nullptr;
     CanvasView* canvasView = nullptr;
     Config* config = nullptr;
 
-    EcsStartup() = default;
+    EcsStartup() : WorldStartup("EcsStartup") {}
     EcsStartup(const EcsStartup& other)
-        : Behaviour(other),
+        : WorldStartup(other),
           sceneData(other.sceneData),
           uiEmitter(other.uiEmitter),
           canvasView(other.canvasView),
@@ -44,7 +42,6 @@ class EcsStartup : public engine::Behaviour {
     // What keeps this scene from running a level: one message per missing or unusable reference.
     std::vector<std::string> Problems() const;
 
-    ecs::World* world() const { return host_.world(); }
     ecs::Systems* systems() const { return host_.systems(); }
     const std::vector<std::string>& entryNames() const { return host_.entryNames(); }
     const WorldStats& worldStats() const { return stats_; }
@@ -53,12 +50,9 @@ class EcsStartup : public engine::Behaviour {
 
   protected:
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
   private:
-    WorldHost host_;
-    LevelLoadFallback fallback_;
     PlayerCameraService cameraService_;
     WorldStats stats_;
     GameService gameService_;

@@ -4,31 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/behaviour.h"
 #include "game/data/config.h"
-#include "game/startup/level_load_fallback.h"
-#include "game/startup/world_host.h"
+#include "game/startup/world_startup.h"
 
 namespace client {
 
-class FirtsStartup : public engine::Behaviour {
+class FirtsStartup : public WorldStartup {
   public:
     Config* config = nullptr;
 
-    FirtsStartup() = default;
-    FirtsStartup(const FirtsStartup& other) : Behaviour(other), config(other.config) {}
+    FirtsStartup() : WorldStartup("FirtsStartup") {}
+    FirtsStartup(const FirtsStartup& other) : WorldStartup(other), config(other.config) {}
 
     std::vector<std::string> Problems() const;
-    ecs::World* world() const { return host_.world(); }
 
   protected:
     void Start() override;
-    void Update() override;
-    void OnDestroy() override;
-
-  private:
-    WorldHost host_;
-    LevelLoadFallback fallback_;
 };
 
 }  // namespace client

@@ -87,7 +87,7 @@ void RegisterCharacterViews(engine::BehaviourRegistry& r) {
         .Field("fillMaxPartilces", &PlayerView::fillMaxPartilces)
         .Field("fillStopPartilces", &PlayerView::fillStopPartilces)
         .Field("cloneSpawnPoints", &PlayerView::cloneSpawnPoints)
-        .Field("botsCloneMaxCount", &PlayerView::botsCloneMaxCount, engine::Range(1, 1000))
+        .Field("botsCloneMaxCount", &PlayerView::botsCloneMaxCount, engine::Range(1, 10000))
         .Field("pointsForSuperBlow", &PlayerView::pointsForSuperBlow)
         .Field("maxBotsForOneFill", &PlayerView::maxBotsForOneFill)
         .Field("speedFillBotBar", &PlayerView::speedFillBotBar)

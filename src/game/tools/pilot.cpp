@@ -70,6 +70,15 @@ PilotInput Hold(glm::vec2 dir) {
 }  // namespace
 
 PilotInput Pilot::Decide(const PilotSituation& s, float dt) {
+    // The army goes with the blow, so whoever falls while the hero strikes fell to it.
+    const bool blowing = s.heroState == Player::State::SuperBlow && s.levelInPlay;
+    if (blowing && !inBlow_) {
+        ++blowStats_.blows;
+        enemiesAtBlow_ = s.enemies.size();
+    } else if (!blowing && inBlow_ && s.enemies.size() < enemiesAtBlow_) {
+        blowStats_.kills += static_cast<int>(enemiesAtBlow_ - s.enemies.size());
+    }
+    inBlow_ = blowing;
     ranThisFrame_ = false;
     PilotInput in = DecideFrame(s, dt);
     if (!ranThisFrame_) {
@@ -123,6 +132,9 @@ PilotInput Pilot::DecideFrame(const PilotSituation& s, float dt) {
         letThrough_ = 2;
         return in;
     }
+    // A crowd close by is worth the army: the hero runs into it and strikes there.
+    if (s.superBlowReady)
+        if (const PilotEnemy* crowd = CrowdForBlow(s)) return Run(s, WayTo(s, crowd->position), dt);
     // The army is spent in a fight and the blow is charged: the hero carries it to the nearest enemy
     // rather than backing off (the blow keeps him from harm while it lasts).
     if (s.superBlowReady && s.clones.size() <= 1 && mode_ != Mode::Gather)
@@ -149,7 +161,28 @@ bool Pilot::WorthABlow(const PilotSituation& s) const {
     for (const PilotEnemy& e : s.enemies)
         if (!e.waitsForFinish && Distance(e.position, s.hero) <= s.superBlowRadius) ++near;
     // The blow takes the army with it: worth it on a crowd, or when there is little army to lose.
-    return near >= tuning_.blowCrowd || (near > 0 && s.clones.size() <= 1);
+    const bool armyWorthLess = static_cast<int>(s.clones.size()) <= near * tuning_.blowTrade;
+    return (near >= tuning_.blowCrowd && armyWorthLess) || (near > 0 && s.clones.size() <= 1);
+}
+
+const PilotEnemy* Pilot::CrowdForBlow(const PilotSituation& s) const {
+    const PilotEnemy* best = nullptr;
+    int bestCount = 0;
+    const float reach = s.superBlowRadius * 0.8f;
+    for (const PilotEnemy& e : s.enemies) {
+        if (e.waitsForFinish || e.ranged || Distance(e.position, s.hero) > s.heroSight * tuning_.blowChase) continue;
+        int count = 0;
+        for (const PilotEnemy& o : s.enemies)
+            if (!o.waitsForFinish && Distance(o.position, e.position) <= reach) ++count;
+        if (count > bestCount) {
+            best = &e;
+            bestCount = count;
+        }
+    }
+    // Worth the run only when the crowd outweighs the army the blow takes with it.
+    if (bestCount < tuning_.blowCrowd || static_cast<int>(s.clones.size()) > bestCount * tuning_.blowTrade)
+        return nullptr;
+    return best;
 }
 
 int Pilot::ArmyWanted(const PilotSituation& s, const PilotEnemy& target) const {

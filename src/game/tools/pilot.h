@@ -7,7 +7,7 @@
 // mesh's way when the level tells it), waits out of their sight until the army is big enough for the
 // group ahead (bigger when the hero is hurt, and again after a lost try), walks in and lets go so
 // that the army fights, steers around shooters it is not going for, backs off to gather again when
-// the army is gone, taps the super blow when it is charged and enemies crowd the hero, keeps still
+// the army is gone, runs a charged super blow into a crowd near by and taps it there, keeps still
 // for an attack fly that is on offer, and taps "win.next" or "fail.try_again" when the end screens
 // show. The same situations give the same hands: a seeded run on a fixed step repeats itself.
 #include <optional>
@@ -25,6 +25,12 @@ struct PilotInput {
     bool pressAttackFlyKey = false;     // key O
 };
 
+// The super blows the pilot's taps brought about, and the enemies that fell while the hero struck.
+struct PilotBlowStats {
+    int blows = 0;
+    int kills = 0;
+};
+
 struct PilotTuning {
     float touch = 0.15f;         // a hold too small to run: the hero stands and gathers
     float standOff = 2.0f;       // metres kept outside an enemy's sight while the army grows
@@ -40,7 +46,9 @@ struct PilotTuning {
     int clonesPerShooter = 5;
     int clonesPerBrute = 8;
     int baseClones = 2;
-    int blowCrowd = 3;  // enemies in the blow's radius that make it worth it at once
+    int blowCrowd = 3;       // enemies in the blow's radius that make it worth it at once
+    float blowChase = 1.5f;  // a crowd this many sights away is run into with a charged blow ...
+    int blowTrade = 2;       // ... when the army is at most this many clones per enemy in it
 };
 
 class Pilot {
@@ -52,6 +60,7 @@ class Pilot {
     // One frame: `dt` is the frame's game time.
     PilotInput Decide(const PilotSituation& s, float dt);
     Mode mode() const { return mode_; }
+    const PilotBlowStats& blowStats() const { return blowStats_; }
 
   private:
     PilotInput DecideFrame(const PilotSituation& s, float dt);
@@ -62,6 +71,8 @@ class Pilot {
     glm::vec2 AvoidShooters(const PilotSituation& s, const PilotEnemy& target, glm::vec2 dir) const;
     PilotInput Run(const PilotSituation& s, glm::vec2 dir, float dt);
     bool WorthABlow(const PilotSituation& s) const;
+    // The enemy at the heart of the biggest crowd within reach that a blow would be worth, or null.
+    const PilotEnemy* CrowdForBlow(const PilotSituation& s) const;
     int ArmyWanted(const PilotSituation& s, const PilotEnemy& target) const;
 
     PilotTuning tuning_;
@@ -78,6 +89,9 @@ class Pilot {
     float sidestep_ = 0.0f;  // seconds of stepping aside left
     float sidestepSign_ = 1.0f;
     bool ranThisFrame_ = false;
+    PilotBlowStats blowStats_;
+    bool inBlow_ = false;
+    std::size_t enemiesAtBlow_ = 0;
 };
 
 }  // namespace client

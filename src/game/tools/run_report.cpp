@@ -11,7 +11,9 @@
 #include "game/data/scene_data.h"
 #include "game/startup/ecs_startup.h"
 #include "game/startup/firts_startup.h"
+#include "game/tools/enemy_kind.h"
 #include "game/util/service.h"
+#include "game/views/bot_view.h"
 
 namespace client {
 namespace {
@@ -104,6 +106,30 @@ nlohmann::ordered_json Level(const EcsStartup* level) {
             {"timeScale", engine::Time::timeScale()}};
 }
 
+nlohmann::ordered_json Kills(const LevelRecord& r) {
+    nlohmann::ordered_json kills = nlohmann::ordered_json::object();
+    for (int k = 0; k < kEnemyKindCount; ++k) kills[EnemyKindName(static_cast<EnemyKind>(k))] = r.kills[k];
+    return kills;
+}
+
+// The enemies dead so far by kind, and what the hero began since the last look.
+void SampleFight(ecs::World& world, LevelRecord& record, int& heroState) {
+    record.kills = {};
+    auto& dead = world.GetFilter<ecs::Inc<Enemy, Character, DieFlag>>();
+    for (int i = 0; i < dead.GetEntitiesCount(); ++i)
+        if (const BotView* bot = dead.Get1(i).view)
+            ++record.kills[static_cast<std::size_t>(KindOf(dead.Get2(i).view, *bot))];
+    auto& heroes = world.GetFilter<ecs::Inc<Player, Character>>();
+    if (heroes.IsEmpty()) return;
+    const Player::State state = heroes.Get1(0).state;
+    if (static_cast<int>(state) != heroState) {
+        record.superBlows += state == Player::State::SuperBlow;
+        record.attackFlies += state == Player::State::AttackFly;
+        heroState = static_cast<int>(state);
+    }
+    record.heroHealth = std::max(0, heroes.Get2(0).health);
+}
+
 nlohmann::ordered_json Levels(const RunLevels* levels) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     if (!levels) return list;
@@ -114,7 +140,11 @@ nlohmann::ordered_json Levels(const RunLevels* levels) {
                         {"time", r.time},
                         {"clonesMax", r.clonesMax},
                         {"enemiesAtStart", r.enemiesAtStart},
-                        {"enemiesLeft", r.enemiesLeft}});
+                        {"enemiesLeft", r.enemiesLeft},
+                        {"heroHealth", r.heroHealth},
+                        {"kills", Kills(r)},
+                        {"superBlows", r.superBlows},
+                        {"attackFlies", r.attackFlies}});
     return list;
 }
 
@@ -129,7 +159,12 @@ void RunLevels::Sample(const engine::Scene* scene, double deltaTime) {
     // A new scene is built while the one before it still lives, so it never shares its address.
     if (level != current_) {
         current_ = level;
-        levels_.push_back({scene->name(), CurrentLevel(), "playing", 0, 0, 0, 0});
+        LevelRecord record;
+        record.scene = scene->name();
+        record.currentLevel = CurrentLevel();
+        record.result = "playing";
+        levels_.push_back(std::move(record));
+        heroState_ = 0;
     }
     ecs::World& world = *level->world();
     LevelRecord& record = levels_.back();
@@ -138,6 +173,7 @@ void RunLevels::Sample(const engine::Scene* scene, double deltaTime) {
     record.clonesMax = std::max(record.clonesMax, Living<Bot_PlayerClone>(world));
     record.enemiesAtStart = EnemiesAtStart(world);
     record.enemiesLeft = Living<Enemy>(world);
+    SampleFight(world, record, heroState_);
 }
 
 nlohmann::ordered_json BuildRunReport(const engine::Scene* scene, int frames, double time,

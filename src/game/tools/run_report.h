@@ -8,7 +8,9 @@
 //    "level": {"currentLevel": 1, "result": "playing", "enemiesAtStart": 4, "enemiesAlive": 3,
 //              "clonesAlive": 2, "timeScale": 1.0},
 //    "levels": [{"scene": "tutor0", "currentLevel": 0, "result": "won", "time": 9.5,
-//                "clonesMax": 4, "enemiesAtStart": 2, "enemiesLeft": 0}, ...]}
+//                "clonesMax": 4, "enemiesAtStart": 2, "enemiesLeft": 0, "heroHealth": 5,
+//                "kills": {"melee": 2, "ranged": 0, "homing": 0, "brute": 0},
+//                "superBlows": 0, "attackFlies": 0}, ...]}
 //
 // "components" counts the entities carrying each catalogued type (0 included). "hero" and "level"
 // are null when the scene's world has no hero or is not a running level; "entities" and the counts
@@ -16,7 +18,10 @@
 // waiting for its delay), "failed" from the hero's death on, "playing" before. "levels" has one
 // entry per level scene that ran a pass, a replay of the same level included; its "currentLevel" is
 // the level counter the scene started with, "time" the game seconds it ran, "clonesMax" the most
-// clones alive at once, "enemiesLeft" those alive at its last frame.
+// clones alive at once, "enemiesLeft" those alive at its last frame, "heroHealth" the hero's then,
+// "kills" the enemies dead by kind (game/tools/enemy_kind.h), "superBlows" and "attackFlies" the
+// times the hero began one.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,6 +43,10 @@ struct LevelRecord {
     int clonesMax = 0;
     int enemiesAtStart = 0;
     int enemiesLeft = 0;
+    int heroHealth = 0;
+    std::array<int, 4> kills{};  // by EnemyKind
+    int superBlows = 0;
+    int attackFlies = 0;
 };
 
 // Follows the level scenes of a run, one look at the end of every frame.
@@ -50,6 +59,7 @@ class RunLevels {
 
   private:
     const EcsStartup* current_ = nullptr;  // the level of the last entry, while it runs
+    int heroState_ = 0;                    // the hero's Player::State at the last look
     std::vector<LevelRecord> levels_;
 };
 

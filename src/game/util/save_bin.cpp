@@ -25,6 +25,12 @@ std::set<std::string>& HeldPaths() {
     return held;
 }
 
+// Set while another game owns the data folder: why no file is written.
+std::optional<std::string>& AllHeld() {
+    static std::optional<std::string> reason;
+    return reason;
+}
+
 std::string CorruptCopy(const std::string& path, int age) {
     return path + ".corrupt" + (age == 0 ? std::string() : "." + std::to_string(age));
 }
@@ -80,16 +86,27 @@ void SaveBin::CheckFolder() {
     _cacheCheckForder = true;
 }
 
-void SaveBin::SaveBytes(std::span<const std::uint8_t> bytes, std::string_view name) {
+void SaveBin::HoldAll(std::optional<std::string> reason) {
+    AllHeld() = std::move(reason);
+}
+
+std::string SaveBin::SaveBytes(std::span<const std::uint8_t> bytes, std::string_view name) {
     CheckFolder();
     const std::string path = GetPath(name);
-    if (HeldPaths().contains(path)) {
+    std::string why;
+    if (AllHeld())
+        why = *AllHeld();
+    else if (HeldPaths().contains(path))
+        why = "it could not be read at start";
+    if (!why.empty()) {
+        // The run said at its start that another game has the folder; a held file is news.
         static std::set<std::string> told;
-        if (told.insert(path).second)
-            engine::Log::Warning("Saves| " + path + " is not written in this run: it could not be read at start");
-        return;
+        if (!AllHeld() && told.insert(path).second)
+            engine::Log::Warning("Saves| " + path + " is not written in this run: " + why);
+        return why;
     }
     engine::WriteFileAtomically(path, bytes);
+    return {};
 }
 
 void SaveBin::LoadGraph(std::string_view name, const Take& take, LoadReport* report, LoadMode mode) {

@@ -56,10 +56,12 @@ class SaveBin {
     // Replaces the file `name` with the graph; the old file stays whole until the new one is
     // completely on the disk. Failures throw and leave the previous file as it was. A file that
     // could not be read at load is not written in this run (logged once, nothing thrown), so
-    // progress the game could not see is never replaced by the fresh progress it played with.
+    // progress the game could not see is never replaced by the fresh progress it played with; nor
+    // is any file while the run holds all of them (HoldAll). Returns why the file was not written,
+    // empty when it was.
     template <SaveGraph T>
-    static void Save(const T& graph, std::string_view name) {
-        SaveBytes(graph.ToNrbf(), name);
+    static std::string Save(const T& graph, std::string_view name) {
+        return SaveBytes(graph.ToNrbf(), name);
     }
 
     template <SaveGraph T>
@@ -81,7 +83,11 @@ class SaveBin {
     // from writing by an unreadable load may be written again.
     static void Clear();
 
-    static void SaveBytes(std::span<const std::uint8_t> bytes, std::string_view name);
+    static std::string SaveBytes(std::span<const std::uint8_t> bytes, std::string_view name);
+
+    // Keeps this run from writing any save (another game owns the data folder), with the reason
+    // Save gives; nullopt lets it write again. Loads are not affected.
+    static void HoldAll(std::optional<std::string> reason);
 
   private:
     // `take` turns the graph into the caller's object and returns an error, empty on success.

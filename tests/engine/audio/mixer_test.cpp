@@ -163,4 +163,38 @@ TEST(Mixer, AJitteredSoundPlaysWithinItsShareOfItsSpeed) {
     EXPECT_NE(std::count(lengths.begin(), lengths.end(), lengths[0]), 8) << "the repeats differ";
 }
 
+TEST(Mixer, MusicLoopsAtItsVolumeStepsBackUnderAFightAndGoesSilentWhenSwitchedOff) {
+    constexpr int kRate = 1000;
+    engine::Music settings;
+    settings.volume = 0.2f;
+    settings.duckLevel = 0.5f;
+    settings.duckSeconds = 3.0f;
+    Mixer mixer(2, kRate);
+    mixer.SetMusic(Constant(1.0f, 300), &settings);
+    mixer.SetMasterVolume(1);
+    // Two seconds to glide in (it settles in about a quarter of a second), round the loop many times.
+    float level = Mix(mixer, 2 * kRate).back();
+    EXPECT_NEAR(level, 0.2f, 0.005f);
+    settings.Duck();
+    level = Mix(mixer, 2 * kRate).back();
+    EXPECT_NEAR(level, 0.1f, 0.005f) << "under a fight";
+    Mix(mixer, kRate);
+    level = Mix(mixer, 2 * kRate).back();
+    EXPECT_NEAR(level, 0.2f, 0.005f) << "back once the fight is over";
+    settings.enabled = false;
+    level = Mix(mixer, 3 * kRate).back();
+    EXPECT_NEAR(level, 0.0f, 1e-4f);
+}
+
+TEST(MusicLoop, WhatRingsPastTheLoopsEndFoldsOntoItsStart) {
+    engine::MusicRecipe m;
+    m.loopSeconds = 0.5f;
+    m.notes.layers.push_back({.startHz = 100, .endHz = 100, .delay = 0.4f, .hold = 0.2f, .decay = 0.1f});
+    const std::vector<float> loop = engine::SynthesizeLoop(m, 1000);
+    ASSERT_EQ(loop.size(), 500u);
+    float start = 0;
+    for (int i = 0; i < 100; ++i) start = std::max(start, std::abs(loop[static_cast<std::size_t>(i)]));
+    EXPECT_GT(start, 0.1f) << "the note's tail sounds at the loop's start";
+}
+
 }  // namespace

@@ -1,16 +1,18 @@
-// Navigation agents on scene objects: the mesh from marked static objects, agents moving and
-// turning their objects, disabled agents leaving them alone.
+// Navigation agents on scene objects: the mesh from marked static objects (or baked beside the
+// scene's file), agents moving and turning their objects, disabled agents leaving them alone.
 #include "engine/nav/nav_module.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/load_error.h"
 #include "engine/scene/project_settings.h"
 #include "engine/scene/scene.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -105,6 +107,56 @@ TEST_F(NavModuleTest, ObjectSteppedByOthersKeepsItsWalkAndCannotStepOffTheMesh) 
     EXPECT_TRUE(a->hasPath()) << "a step keeps the walk";
     Frames(200);
     EXPECT_LT(glm::distance(a->transform()->position(), glm::vec3(-6, 0, -6)), 0.2f);
+}
+
+// A scene built from a file takes the mesh baked beside it while it matches (nav_bake.h).
+struct BakedScene : NavModuleTest {
+    testing_support::TempFolder dir;
+    std::filesystem::path sceneFile = std::filesystem::path(dir.path()) / "level.json";
+
+    void SetUp() override {
+        NavModuleTest::SetUp();
+        scene.SetFile(sceneFile);
+    }
+    void Bake(const NavBuildSettings& settings) {
+        std::optional<NavBake> bake = BakeNavMesh(NavInputOfScene(scene, settings), nullptr);
+        ASSERT_TRUE(bake && WriteNavBake(NavBakeFileOf(sceneFile), *bake, nullptr));
+    }
+};
+
+TEST_F(BakedScene, TheSceneTakesItsBakedMeshWithoutBuildingIt) {
+    Bake({});
+    EXPECT_FALSE(NavBakeProblem(scene, sceneFile, {}));
+    LogCapture log;
+    NavMeshAgent* a = Agent({-6, 0, 0});
+    ASSERT_TRUE(a->SetDestination({6, 0, 0}));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "polygons baked in " + NavBakeFileOf(sceneFile).string()));
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "NavMesh| built"));
+    Frames(200);
+    EXPECT_LT(glm::distance(a->transform()->position(), glm::vec3(6, 0, 0)), 0.2f) << "round the block";
+}
+
+TEST_F(BakedScene, ABakeOfOtherSettingsIsReportedAndTheMeshIsBuiltAnew) {
+    NavBuildSettings other;
+    other.agentRadius = 0.8f;
+    Bake(other);
+    const std::optional<std::string> problem = NavBakeProblem(scene, sceneFile, {});
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("baked from other geometry or settings"), std::string::npos) << *problem;
+    LogCapture log;
+    ASSERT_TRUE(nav.mesh());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "level.nav: baked from other geometry or settings than the scene has "
+                                           "now; building the mesh anew"),
+              1);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "NavMesh| built"));
+}
+
+TEST_F(BakedScene, ABakeLeftForASceneWithoutGeometryIsAProblem) {
+    Bake({});
+    Scene bare;
+    EXPECT_TRUE(NavBakeProblem(bare, sceneFile, {}));
+    EXPECT_FALSE(NavBakeProblem(bare, std::filesystem::path(dir.path()) / "other.json", {}))
+        << "no file, no mesh: nothing";
 }
 
 TEST(NavModuleEmpty, SceneWithoutStaticGeometryReportsOnceAndAgentsStayPut) {

@@ -198,6 +198,36 @@ TEST_F(NavTest, AgentOffTheMeshIsReportedOnceAndStaysPut) {
     EXPECT_TRUE(crowd.SetDestination(a, {-6, 0, 6}));
 }
 
+TEST_F(NavTest, CrowdGrowsToEveryAgentTheLevelHolds) {
+    NavCrowd crowd(*mesh);
+    std::vector<NavAgentId> agents;
+    for (int i = 0; i < 3000; ++i)  // past the 2,048 a crowd once stopped at
+        agents.push_back(crowd.Add({-9.0f + 0.3f * static_cast<float>(i % 60), 0, -9.0f + 0.3f * static_cast<float>(i / 60 % 10)}, kId, {}));
+    EXPECT_EQ(crowd.AgentCount(), 3000u);
+    EXPECT_TRUE(std::all_of(agents.begin(), agents.end(), [&](NavAgentId a) { return crowd.IsOnMesh(a); }));
+    EXPECT_TRUE(crowd.SetDestination(agents.back(), {6, 0, 6}));
+}
+
+TEST_F(NavTest, AFullCrowdSaysSoOnceAndNotThatTheAgentsAreOffTheMesh) {
+    LogCapture log;
+    NavCrowdSettings settings;
+    settings.firstCapacity = 2;
+    settings.maxAgents = 4;
+    NavCrowd crowd(*mesh, settings);
+    std::vector<NavAgentId> agents;
+    for (int i = 0; i < 8; ++i) agents.push_back(crowd.Add({-6.0f + static_cast<float>(i), 0, 6}, kId, {}));
+    EXPECT_TRUE(crowd.IsOnMesh(agents[3]));
+    EXPECT_FALSE(crowd.IsOnMesh(agents[4])) << "refused, it stays put";
+    for (int frame = 0; frame < 10; ++frame) {  // refused agents moved by their objects ask again
+        for (NavAgentId a : agents) crowd.Warp(a, crowd.Position(a) + glm::vec3(0, 0, -0.01f));
+        crowd.Update(kDt);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, "NavMeshAgent| the crowd is full (4 agents)"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "is not on the navigation mesh"), 0);
+    crowd.Remove(agents[0]);
+    EXPECT_TRUE(crowd.Warp(agents[7], {2, 0, -6})) << "room again: a refused agent gets in";
+}
+
 TEST_F(NavTest, AgentTurnsTowardsItsVelocityAtItsAngularSpeed) {
     NavCrowd crowd(*mesh);
     NavAgentParams p;

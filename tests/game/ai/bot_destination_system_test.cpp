@@ -194,6 +194,7 @@ TEST_P(BotDestinationThrottleTest, EvaluatesOnceTheFrameTimeReachesThePeriod) {
 // The remainder is dropped at each evaluation, so 0.25 s frames evaluate every second frame.
 INSTANTIATE_TEST_SUITE_P(FrameDeltas, BotDestinationThrottleTest,
                          ::testing::Values(ThrottleCase{0.1f, {false, false, true, false, false, true}},
+                                           ThrottleCase{0.15f, {false, true, false, true}},  // half
                                            ThrottleCase{0.25f, {false, true, false, true}},
                                            ThrottleCase{0.5f, {true, true, true}}),
                          [](const ::testing::TestParamInfo<ThrottleCase>& c) {

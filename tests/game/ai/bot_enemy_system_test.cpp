@@ -190,19 +190,27 @@ TEST(EnemyTest, AFrozenEnemyIsLeftAsItIs) {
 }
 
 // An idle enemy asks on every evaluation while it sees something, so the requests count them.
-TEST(EnemyTest, EvaluatesEveryPointThreeSecondsAndCatchesUpAfterALongFrame) {
-    AiWorld w;
-    w.Add<BotEnemySystem>();
-    w.Start();
-    const Fighter enemy = w.MakeEnemy("Enemy", {0, 0, 0}, AttackType::None);
-    enemy.entity.Get<Enemy>().state = enemy.entity.Get<Enemy>().newState = State::Idle;
-    EyeArea& eye = enemy.eyeArea();
-    eye.hasTargets = true;
-    auto evaluated = [&](float dt) {
-        eye.needUpdateTarget = false;
+class EnemyClockTest : public ::testing::Test {
+  protected:
+    EnemyClockTest() {
+        w.Add<BotEnemySystem>();
+        w.Start();
+        const Fighter enemy = w.MakeEnemy("Enemy", {0, 0, 0}, AttackType::None);
+        enemy.entity.Get<Enemy>().state = enemy.entity.Get<Enemy>().newState = State::Idle;
+        eye = &enemy.eyeArea();
+        eye->hasTargets = true;
+    }
+    bool evaluated(float dt) {
+        eye->needUpdateTarget = false;
         w.Frame(dt);
-        return eye.needUpdateTarget;
-    };
+        return eye->needUpdateTarget;
+    }
+
+    AiWorld w;
+    EyeArea* eye = nullptr;
+};
+
+TEST_F(EnemyClockTest, EvaluatesEveryPointThreeSecondsAndCatchesUpAfterALongFrame) {
     EXPECT_FALSE(evaluated(0.125f));
     EXPECT_FALSE(evaluated(0.125f));
     EXPECT_TRUE(evaluated(0.125f)) << "0.375 s";
@@ -215,18 +223,20 @@ TEST(EnemyTest, EvaluatesEveryPointThreeSecondsAndCatchesUpAfterALongFrame) {
     EXPECT_FALSE(evaluated(0.01f)) << "at most one evaluation a frame, until less than a period is owed";
 }
 
+TEST_F(EnemyClockTest, AFrameThatCompletesThePeriodExactlyEvaluates) {
+    for (const bool expected : {false, true, false, true})
+        EXPECT_EQ(evaluated(BotEnemySystem::kPeriod / 2), expected);
+}
+
 // ---------------------------------------------------------------------------------------------
 // With the eye: sight, choice of attack, re-aim
 
 class EngagementTest : public ::testing::Test {
   protected:
     EngagementTest() {
-        w.OneFrame<EyeAreaUpdateTargetEvent>();
-        w.Add<BotEyeSystem>();
-        w.Add<BotEnemySystem>();
-        w.Add<BotEnemyNewTargetSystem>();
-        w.OneFrame<BotEyeLostTargetEvent>();
-        w.OneFrame<BotEyeFoundTargetEvent>();
+        w.AddFromLevel({"removal of EyeAreaUpdateTargetEvent", "BotEyeSystem", "BotEnemySystem",
+                        "BotEnemyNewTargetSystem", "removal of BotEyeLostTargetEvent",
+                        "removal of BotEyeFoundTargetEvent"});
         w.Start();
     }
     // Runs frames of 0.1 s until `done` or the limit; returns the frames run.

@@ -16,10 +16,8 @@ using Fighter = AiWorld::Fighter;
 class EyeTest : public ::testing::Test {
   protected:
     EyeTest() {
-        w.OneFrame<EyeAreaUpdateTargetEvent>();
-        w.Add<BotEyeSystem>();
-        w.OneFrame<BotEyeLostTargetEvent>();
-        w.OneFrame<BotEyeFoundTargetEvent>();
+        w.AddFromLevel({"removal of EyeAreaUpdateTargetEvent", "BotEyeSystem", "removal of BotEyeLostTargetEvent",
+                        "removal of BotEyeFoundTargetEvent"});
         w.Start();
         me = w.MakeFighter("Me", {0, 0, 0});
     }

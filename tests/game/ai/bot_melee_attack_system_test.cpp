@@ -22,8 +22,7 @@ constexpr float kEvaluation = BotMeleeAttackSystem::kPeriod;
 class MeleeTest : public ::testing::Test {
   protected:
     MeleeTest() {
-        w.Add<BotMeleeAttackSystem>();
-        w.Add<AnimatorMeleeAtackSystem>();
+        w.AddFromLevel({"BotMeleeAttackSystem", "AnimatorMeleeAtackSystem"});
         w.Start();
         attacker = w.MakeFighter("Attacker", {0, 0, 0});
         attacker.view->attackDistance = 1;
@@ -122,6 +121,18 @@ TEST_F(MeleeTest, AfterALongFrameEvaluatesOnEveryFrameUntilTheDeficitIsMadeUp) {
     int inARow = evaluated(1.0f) ? 1 : 0;
     while (inARow > 0 && inARow < 20 && evaluated(1.0f / 64)) ++inARow;
     EXPECT_EQ(inARow, 5) << "about 1 s owed at 0.2 s an evaluation, one a frame";
+}
+
+// Half a period a frame puts the clock exactly on zero every second frame: zero is due, not owed.
+TEST_F(MeleeTest, AClockThatReachesZeroExactlyEvaluates) {
+    TargetAt(0.5f);
+    auto evaluated = [&] {
+        attack().newState = State::Wait;
+        w.Frame(BotMeleeAttackSystem::kPeriod / 2);
+        return attack().newState == State::Attack;
+    };
+    const bool expected[] = {true, true, false, true, false, true};
+    for (std::size_t f = 0; f < std::size(expected); ++f) EXPECT_EQ(evaluated(), expected[f]) << "frame " << f + 1;
 }
 
 TEST_F(MeleeTest, AStopAndANewStartInOneFrameLeaveNoAttack) {

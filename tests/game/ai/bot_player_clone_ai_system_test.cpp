@@ -39,8 +39,7 @@ class CloneAiTableTest : public ::testing::TestWithParam<Row> {};
 TEST_P(CloneAiTableTest, OneFrame) {
     const Row& r = GetParam();
     HeroWorld w;
-    w.Add<PlayerInitSystem>();
-    w.Add<BotPlayerCloneAiSystem>();
+    w.AddFromLevel({"PlayerInitSystem", "BotPlayerCloneAiSystem"});
     w.Start();
     ecs::Entity clone = SpawnPlayerClone(w.world, *w.sceneData, {2, 0, 2});
     clone.Get<Bot_PlayerClone>().aiState = r.from;
@@ -110,10 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CloneAiTest, ANewCloneStartsWalkingWithinOneEvaluationOfItsSpawn) {
     HeroWorld w;
-    w.Add<PlayerInitSystem>();
-    w.Add<BotClone_Spawn_System>();
-    w.Add<BotDestinationSystem>();
-    w.Add<BotPlayerCloneAiSystem>();
+    w.AddFromLevel({"PlayerInitSystem", "BotClone_Spawn_System", "BotDestinationSystem", "BotPlayerCloneAiSystem"});
     w.Start();
     w.world.NewEntity().Get<BotClone_Spawn_Cmd>().position = {0, 0, 10};
     w.Frame(0.1f);

@@ -18,8 +18,7 @@ using Fighter = AiWorld::Fighter;
 class RemoteTest : public ::testing::Test {
   protected:
     RemoteTest() {
-        w.Add<BotAnimatorRemoteAttack>();
-        w.Add<BotRemoteAttackSystem>();
+        w.AddFromLevel({"BotAnimatorRemoteAttack", "BotRemoteAttackSystem"});
         w.Start();
         shooter = w.MakeEnemy("Shooter", {0, 0, 0}, AttackType::Remote);
         shooter.view->defaultDamage = 3;

@@ -24,8 +24,7 @@ class LiveCloneProbe : public ecs::System {
 
 TEST(BotCloneSpawnSystemTest, EveryOrderMakesOneLinkedCloneAndOneEventInTheSameFrame) {
     HeroWorld w;
-    w.Add<PlayerInitSystem>();
-    w.Add<BotClone_Spawn_System>();
+    w.AddFromLevel({"PlayerInitSystem", "BotClone_Spawn_System"});
     LiveCloneProbe& probe = w.Add<LiveCloneProbe>();
     w.Start();
     ecs::Entity orders[] = {w.world.NewEntity(), w.world.NewEntity()};

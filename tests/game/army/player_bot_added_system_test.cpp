@@ -31,11 +31,8 @@ class StopEventProbe : public ecs::System {
 class PlayerBotAddedSystemTest : public ::testing::Test {
   protected:
     PlayerBotAddedSystemTest() {
-        w.Add<PlayerInitSystem>();
-        w.OneFrame<BotsCloneAccumulateStopEvent>();
-        w.Add<PlayerBotAddedSystem>();
-        w.Add<PlayerControll1System>();
-        w.Add<Bot_PlayerCloneSpawnSystem>();
+        w.AddFromLevel({"PlayerInitSystem", "removal of BotsCloneAccumulateStopEvent", "PlayerBotAddedSystem",
+                        "PlayerControll1System", "Bot_PlayerCloneSpawnSystem"});
         probe = &w.Add<StopEventProbe>();
         w.Start();
         gameState = w.world.NewEntity();

@@ -20,9 +20,7 @@ class PlayerSpawnBot2SystemTest : public ::testing::Test {
   protected:
     explicit PlayerSpawnBot2SystemTest(int spawnPoints = 8) : w(spawnPoints) {
         w.hero->periodSpawnBot = 1;
-        w.Add<PlayerInitSystem>();
-        w.Add<PlayerSpawnBot2System>();
-        w.Add<BotClone_Spawn_System>();
+        w.AddFromLevel({"PlayerInitSystem", "PlayerSpawnBot2System", "BotClone_Spawn_System"});
         w.Start();
     }
     void Frame() { w.Frame(kDt); }

@@ -24,9 +24,7 @@ const engine::LayerMask kEnemies = engine::LayerMask::Of(client::testing::kEnemy
 
 struct BulletWorld : CombatWorld {
     BulletWorld() {
-        Add<BulletInstantiateSystem>();
-        Add<BulletMoveSystem>();
-        Add<BulletCollisionSystem>();
+        AddFromLevel({"BulletInstantiateSystem", "BulletMoveSystem", "BulletCollisionSystem"});
         Start();
     }
     // A bullet from (0, 1, 0) along +Z: straight, or homing on `point` for `target`.
@@ -112,6 +110,18 @@ TEST(BulletCollisionSystemTest, AHomingBulletPassesEverythingAndDamagesItsTarget
     gone.Destroy();
     EXPECT_GT(w.FramesUntilSpent(100), 0);
     EXPECT_EQ(w.Damage(orc), 3);
+}
+
+TEST(BulletCollisionSystemTest, TheFrameThatCompletesThePeriodExactlyTests) {
+    BulletWorld w;
+    w.Fire(kEnemies);
+    constexpr float kHalf = BulletCollisionSystem::peroid / 2;
+    w.Frame(kHalf);
+    ASSERT_EQ(w.Count<Bullet>(), 1);
+    const Bullet& b = w.world.GetFilter<ecs::Inc<Bullet>>().Get1(0);
+    EXPECT_EQ(b.lifetime, 0.0f);
+    w.Frame(kHalf);
+    EXPECT_EQ(b.lifetime, BulletCollisionSystem::peroid) << "tested once";
 }
 
 TEST(BulletCollisionSystemTest, EveryBulletGoesAtItsHundredthTest) {

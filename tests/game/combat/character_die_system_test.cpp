@@ -27,9 +27,7 @@ constexpr float kDt = 0.125f;  // exact in binary, so countdowns end on known fr
 // The die and destroy systems with the countdown between them, as the level orders them.
 struct DeathWorld : CombatWorld {
     DeathWorld() {
-        Add<CharacterDieSystem>();
-        Add<CharacterDestroySystem>();
-        Add<TimerCmdSystem>();
+        AddFromLevel({"CharacterDieSystem", "CharacterDestroySystem", "TimerCmdSystem"});
         Start();
     }
     void Kill(const Fighter& f) { f.entity.Get<DieCmd>(); }

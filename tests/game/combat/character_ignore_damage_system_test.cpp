@@ -38,6 +38,20 @@ TEST(CharacterIgnoreDamageSystemTest, ThreeSecondsEndAtTheSixthTickOfTheSharedCl
     EXPECT_EQ(FramesUntilVulnerable(8), 48);
 }
 
+TEST(CharacterIgnoreDamageSystemTest, TheFrameThatCompletesThePeriodExactlyTicks) {
+    CombatWorld w;
+    w.Add<CharacterIgnoreDamageSystem>();
+    w.Start();
+    Fighter hero = w.Spawn(Kind::Hero, 5);
+    hero.character().ignoreDamage = true;
+    hero.character().ignoreDamageTime = 10;
+    constexpr float kHalf = CharacterIgnoreDamageSystem::periodUpdate / 2;
+    w.Frame(kHalf);
+    EXPECT_EQ(hero.character().ignoreDamageTime, 10.0f);
+    w.Frame(kHalf);
+    EXPECT_EQ(hero.character().ignoreDamageTime, 10.0f - CharacterIgnoreDamageSystem::periodUpdate);
+}
+
 TEST(CharacterIgnoreDamageSystemTest, LongFramesTickOnceEachAndTheRemainderCarriesOver) {
     CombatWorld w;
     w.Add<CharacterIgnoreDamageSystem>();

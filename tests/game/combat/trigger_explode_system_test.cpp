@@ -52,6 +52,15 @@ TEST_F(TriggerExplodeSystemTest, APropReachedByTwoTriggersBurstsOnce) {
     EXPECT_FALSE(crate->activeSelf());
 }
 
+TEST_F(TriggerExplodeSystemTest, TheFrameThatCompletesThePeriodExactlySearches) {
+    engine::GameObject* crate = Prop("crate", {1, 0, 0});
+    Trigger({0, 0, 0});
+    w.Frame(TriggerExplodeSystem::kPeriod / 2);
+    EXPECT_EQ(crate->layer(), TriggerExplodeSystem::kExplodableLayer);
+    w.Frame(TriggerExplodeSystem::kPeriod / 2);
+    EXPECT_EQ(crate->layer(), TriggerExplodeSystem::kExplodedLayer);
+}
+
 TEST_F(TriggerExplodeSystemTest, OnlyExplodablePropsInReachBurstAndOnlyTenTimesASecond) {
     engine::GameObject* near = Prop("near", {0, 0, 1.6f});     // its face 1.1 m off
     engine::GameObject* far = Prop("far", {0, 0, -1.8f});      // its face 1.3 m off

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -112,6 +113,24 @@ TEST(LevelLoadSystem, TheSavedProgressIsTheLevelBeingLoaded) {
     ASSERT_TRUE(stored.levelState);
     EXPECT_EQ(stored.levelState->currentLevel, 4);
     EXPECT_EQ(stored.levelState->levelSeq, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(LevelLoadSystem, TheCounterStopsAtTheLargestIntAndEveryWinThereReshuffles) {
+    engine::Random::Seed(3);
+    constexpr int kTop = std::numeric_limits<int>::max();
+    LevelFlow flow(5, LevelState{std::vector<int>{0, 1, 2, 3, 4}, kTop - 1});
+    flow.Frame<LevelNextCmd>();
+    EXPECT_EQ(flow.state().currentLevel, kTop);
+    std::vector<std::vector<int>> orders;
+    for (int win = 0; win < 6; ++win) {
+        flow.Frame<LevelNextCmd>();
+        ASSERT_EQ(flow.state().currentLevel, kTop);
+        const std::vector<int>& seq = *flow.state().levelSeq;
+        EXPECT_EQ(flow.loader.scenes.back(), "lvl" + std::to_string(seq[kTop % 5]));
+        orders.push_back(seq);
+    }
+    EXPECT_NE(std::count(orders.begin(), orders.end(), orders.front()), 6) << "the order never changed";
+    EXPECT_EQ(GameSaves::Load().levelState->currentLevel, kTop);
 }
 
 TEST(LevelLoadSystem, AConfigurationWithoutLevelsStopsThePassWithAClearError) {

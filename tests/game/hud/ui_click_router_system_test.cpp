@@ -9,6 +9,7 @@
 
 #include "game/flow/level_load_system.h"
 #include "support/hud_world.h"
+#include "support/level_schedule_part.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ TEST(UI_ClickRouterSystem, TwoNextClicksInOneFrameGoTwoLevelsOn) {
     LevelConfig config{5};
     RecordingLoader loader;
     w.levelState.currentLevel = 1;
-    w.Add<UI_ClickRouterSystem>();
-    w.Add<LevelLoadSystem>();
+    client::testing::AddLevelScheduleEntries(w.systems, {"UI_ClickRouterSystem", "LevelLoadSystem"});
     w.systems.Inject(&config).Inject<SceneLoader>(&loader);
     w.Start();
     Click(w, "win.next");

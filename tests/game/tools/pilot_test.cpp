@@ -402,3 +402,27 @@ TEST(Pilot, StepsAsideWhenRunningMakesNoHeadway) {
 }
 
 }  // namespace
+
+TEST(Pilot, RunsAChargedBlowIntoACrowdWorthMoreThanItsArmyAndCountsTheBlowsKills) {
+    const auto crowd = [](int clones) {
+        PilotSituation s = Level(clones);
+        s.superBlowReady = true;
+        s.enemies = {Grunt(0, 6.5f), Grunt(1, 7), Grunt(-1, 6.8f)};  // out of the blow's reach
+        return s;
+    };
+    Pilot small;
+    const PilotInput in = small.Decide(crowd(4), 0.02f);
+    ASSERT_TRUE(in.joystick.has_value());
+    EXPECT_GT(in.joystick->y, kRunThreshold) << "four clones are worth less than three grunts: in he goes";
+    EXPECT_FALSE(Pilot().Decide(crowd(20), 0.02f).joystick.has_value()) << "a big army fights them instead";
+
+    PilotSituation s = crowd(0);
+    s.heroState = State::SuperBlow;
+    small.Decide(s, 0.02f);
+    s.enemies.resize(1);
+    small.Decide(s, 0.02f);
+    s.heroState = State::Idle;
+    small.Decide(s, 0.02f);
+    EXPECT_EQ(small.blowStats().blows, 1);
+    EXPECT_EQ(small.blowStats().kills, 2);
+}
