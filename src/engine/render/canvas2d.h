@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/font.h"
+#include "engine/render/internal/font.h"
 #include "engine/render/text_align.h"
-#include "engine/render/textures.h"
+#include "engine/render/internal/textures.h"
 
 namespace engine {
 

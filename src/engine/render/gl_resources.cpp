@@ -1,11 +1,11 @@
-#include "engine/render/gl_resources.h"
+#include "engine/render/internal/gl_resources.h"
 
 #include <array>
 #include <cstddef>
 
 #include <glm/mat4x4.hpp>
 
-#include "engine/render/font.h"
+#include "engine/render/internal/font.h"
 #include "engine/render/mesh_data.h"
 
 namespace engine::gl {

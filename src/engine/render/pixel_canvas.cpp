@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
-#include "engine/render/font.h"
+#include "engine/render/internal/font.h"
 
 namespace engine {
 namespace {
@@ -126,6 +126,13 @@ void PixelCanvas::Text(std::string_view text, glm::vec2 origin, float pixelSize,
                 Blend(x, y, color, alpha);
             }
     }
+}
+
+std::vector<std::string> PixelCanvas::WrapText(std::string_view text, float width, float pixelSize,
+                                               std::string_view indent) {
+    const Font* font = Font::Default();
+    if (!font) return {std::string(text)};
+    return font->Wrap(text, width, pixelSize, indent);
 }
 
 float PixelCanvas::TextWidth(std::string_view text, float pixelSize) {
