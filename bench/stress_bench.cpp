@@ -11,7 +11,10 @@
 // shooters keep shooting, the melee keeps swinging, the crowd keeps pushing).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -155,6 +158,17 @@ class Battle {
     std::string error_;
 };
 
+// The process's resident set in MiB: run one field a process, the bytes a fighter are the difference
+// from the skirmish's (a level as good as empty beside 10,000) over the fighters added.
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // Heap allocations over the measured passes, and how many of the passes made any.
 class AllocationWatch {
   public:
@@ -219,6 +233,7 @@ void BM_StressWholeFrame(benchmark::State& state) {
     state.counters["game ms"] = game;
     state.counters["rest ms"] = frame - physics - navigation - animation - game;
     state.counters["ns a fighter"] = frame * 1e6 / static_cast<double>(state.range(0));
+    state.counters["resident MiB"] = ResidentMiB();
 }
 BENCHMARK(BM_StressWholeFrame)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StressWholeFrame)->Arg(75)->Unit(benchmark::kMicrosecond);

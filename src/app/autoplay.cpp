@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/ui_module.h"
 #include "game/tools/pilot_situation.h"
+#include "game/views/pause_menu_view.h"
 
 namespace app {
 namespace {
@@ -61,7 +62,8 @@ void Autoplay::Attach(engine::FrameLoop& loop, const engine::SceneManager& scene
     // The hands change no widget, so the UI's own input step takes the layout the pilot looked at
     // instead of gathering every canvas a second time.
     loop.Add(
-        engine::Phase::Input, "autoplay layout", [this] { oneLayout_.reset(); }, engine::UiModule::kInputOrder + 1);
+        engine::Phase::Input, "autoplay layout", [this] { oneLayout_.reset(); },
+        engine::UiModule::kInputOrder + 1);
     // After the run's outputs have looked at the level of this frame.
     loop.Add(engine::Phase::EndOfFrame, "autoplay levels", [this] {
         ++frames_;
@@ -73,6 +75,11 @@ void Autoplay::Attach(engine::FrameLoop& loop, const engine::SceneManager& scene
 
 void Autoplay::PlayFrame() {
     oneLayout_.emplace();  // the questions and the hands change no widget
+    // A paused game (its window lost the focus) is played on before anything else.
+    if (Shows(client::UI_PauseMenuView::kResumeButton)) {
+        controls::Click(client::UI_PauseMenuView::kResumeButton);
+        return;
+    }
     client::PilotSituation& s = situation_;
     client::ReadPilotSituation(scenes_->scene(), s);
     if (s.levelScenes > 0) levelScenes_ = s.levelScenes;

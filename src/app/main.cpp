@@ -32,9 +32,8 @@ int main(int argc, char** argv) {
     // signal ending the process silently.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    // The commands that are not a run end on a stop at once, as any tool does.
-    if (!args.empty() && (args[0] == "save" || args[0] == "sounds" || args[0] == "validate"))
-        app::LeaveStopSignalsToTheSystem();
+    // The commands that are not a run (a play or a replay) end on a stop at once, as any tool does.
+    if (!args.empty() && !args[0].starts_with("-") && args[0] != "replay") app::LeaveStopSignalsToTheSystem();
     if (!args.empty() && args[0] == "save") return app::RunSaveCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "sounds") return app::RunSoundsCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "replay") return app::RunReplayCommand({args.begin() + 1, args.end()});

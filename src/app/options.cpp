@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/time.h"
+
 namespace app {
 namespace {
 
@@ -34,11 +36,12 @@ bool SetName(Options& o, std::string_view v, std::string& why) {
 }
 
 const Flag kFlags[] = {
-    {"--dt", "SECONDS", "run every frame with this delta (repeatable runs)",
+    {"--dt", "SECONDS", "run every frame with this delta (repeatable runs), at most 1/3",
      [](Options& o, std::string_view v, std::string& why) {
          float dt = 0;
-         if (!ParseFloat(v, dt) || !(dt > 0) || dt > 10) {
-             why = "expected seconds above 0 and at most 10";
+         if (!ParseFloat(v, dt) || !(dt > 0) || !(dt <= engine::Time::kDefaultMaximumDelta)) {
+             why = std::string("expected seconds above 0 and at most ") + engine::Time::kDefaultMaximumDeltaText +
+                   " (the longest frame the game plays)";
              return false;
          }
          o.dt = dt;
@@ -81,6 +84,8 @@ const Flag kFlags[] = {
     {"--mute", "", "play without sound (headless runs are always silent)", SetTrue<&Options::mute>},
     {"--fast", "", "a headless run without --frames goes as fast as it can, not in real time",
      SetTrue<&Options::fast>},
+    {"--framing", "", "count the frames in which an enemy near the hero is under the HUD or off screen",
+     SetTrue<&Options::framing>},
     {"--content", "DIR", "game data from DIR (default: content/ beside the program, else the checkout's)",
      SetText<&Options::contentDir>},
     {"--scene", "NAME", "start in this scene", SetText<&Options::scene>},
@@ -95,6 +100,11 @@ const Flag kFlags[] = {
          }
          o.width = static_cast<int>(w);
          o.height = static_cast<int>(h);
+         return true;
+     }},
+    {"--watch", "", "when a file under the content folder changes, check the scene and reload it in place",
+     [](Options& o, std::string_view, std::string&) {
+         o.watch = true;
          return true;
      }},
     {"--capture", "DIR", "in the window, write frames as DIR/frame-00001.png, ... (see --capture-every)",
@@ -244,7 +254,8 @@ std::string Usage() {
     }
     s += R"(
 Keys (window): drag in the lower part of the screen, or hold WASD / the arrow keys, to steer the
-hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape quits.
+hero and gather clones; O forces the attack fly; F11 toggles fullscreen; Escape quits. The button at
+the top right pauses (so does the window losing its focus): resume, sound, music, camera shake.
 
 Autoplay (--autoplay): the game plays itself through the joystick, the HUD buttons and key O; in the
 window it is a demo. A run without a window, without --frames and without --input autoplays by
@@ -263,7 +274,9 @@ and one action:
   "pointer": "down"|"move"|"up", "pos": [X, Y]   a touch at fractions of the screen (0,0 bottom left);
                        "id": N names the finger (0, the default, is the mouse)
   "dt": SECONDS        (with "frame") this frame and the next last so long, until the next "dt";
-                       it wins over --dt, and frames before the first "dt" take the run's own
+                       it wins over --dt, and frames before the first "dt" take the run's own;
+                       at most 1/3 s like --dt, so that a delta given is the delta played (a
+                       measured frame longer than that counts, and is recorded, as 1/3 s)
   "screen": [W, H]     the screen is W x H pixels from this frame on
 Events due in the same frame play in file order. A script is a regular file of at most 64 MiB, nested
 at most 256 levels deep. Example:
@@ -278,17 +291,19 @@ and on SIGINT/SIGTERM in a window, the last minute of input goes to the data fol
 last-error-replay.json (the two before it kept as .1 and .2); attach it to a bug report.
 
 Exit status: 0 the run ended as asked; 1 the content, a scene, the data folder or an input event
-could not be used, or progress was not saved (a save failed during play, or another game had the
-data folder: the last line says from which level on); 2 a wrong flag or value (a --content folder
+could not be used, an output file (--trace, --report, --record, --screenshot) was not wholly written
+(the message names it), or progress was not saved (a save failed during play, or another game had
+the data folder: the last line says from which level on); 2 a wrong flag or value (a --content folder
 that is missing or empty, a --report or --trace that cannot be written), or a broken input script;
 130 and 143 the run was stopped by SIGINT or SIGTERM.
 
 Data folder (--data-dir, else $ECHO_ARMY_DATA_DIR, else $XDG_DATA_HOME/echo-army, else
 ~/.local/share/echo-army): TandrelSaves/gs holds the saved progress (gs.corrupt and gs.corrupt.1..4
 are save files that could not be used, kept aside); analytics.jsonl holds the game's analytics events;
-last-error-replay.json (and .1, .2) the input that led to the latest errors. One game at a time owns
-the folder (game.lock names it): a second game on it says so and plays without saving, and
-`save set` and `save clear` wait until it is closed (exit 1).
+last-error-replay.json (and .1, .2) the input that led to the latest errors; settings.json the
+pause screen's switches and the hint cards already shown (a missing or broken one means the defaults).
+One game at a time owns the folder (game.lock names it): a second game on it says so and plays without
+saving, and `save set` and `save clear` wait until it is closed (exit 1).
 )";
     return s;
 }

@@ -22,6 +22,7 @@ struct Options {
     int levels = 0;         // with autoplay: stop once this many level scenes have ended; 0 no limit
     bool mute = false;      // no sound (headless runs are always silent)
     bool fast = false;      // a headless run that nothing ends is not held to real time
+    bool framing = false;   // --framing: measure how the camera frames the fight (game/tools/framing_meter.h)
     std::string scene;      // start here instead of the project's first scene
     bool help = false;
     bool version = false;
@@ -31,6 +32,7 @@ struct Options {
     int captureFrom = 0, captureEvery = 5;
     bool stats = false;
     bool debugNav = false;
+    bool watch = false;   // --watch: reload the scene when the content's files change
     std::string report;   // --report FILE: a JSON summary of the run at exit
     std::string trace;    // --trace FILE: one JSON line per frame of the world's changes
     std::string dataDir;  // the player's data folder (saves); empty: engine::DataFolder's default

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <thread>
 
 #include "app/autoplay.h"
+#include "app/content_watch.h"
 #include "app/controls.h"
 #include "app/recording.h"
 #include "app/registration.h"
@@ -14,8 +16,9 @@
 #include "app/run_outputs.h"
 #include "app/stop_request.h"
 #include "engine/anim/controller_library.h"
-#include "engine/core/log.h"
 #include "engine/core/frame_stats.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/host/engine_host.h"
@@ -30,12 +33,16 @@
 #include "engine/ui/notice.h"
 #include "game/data/config_library.h"
 #include "game/data/game_saves.h"
+#include "game/data/settings.h"
 #include "game/data/sounds.h"
 #include "game/startup/boot_components.h"
 #include "game/startup/scene_builder.h"
 #include "game/startup/world_host.h"
+#include "game/tools/framing_meter.h"
+#include "game/tools/hint_cards.h"
 #include "game/util/save_bin.h"
 #include "game/util/service.h"
+#include "game/views/pause_menu_view.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -187,7 +194,8 @@ int ReadRecording(const engine::InputScript& script, Options& options, Setup& se
         std::fprintf(stderr, "echo-army: %s\n", error.c_str());
         return 2;
     }
-    if (const int status = setup.replay.Apply(played, script.file(), setup.recording.content, options); status)
+    if (const int status = setup.replay.Apply(played, script.file(), setup.recording.content, options);
+        status)
         return status;
     // Its own data folder, made now as the player's was.
     return PrepareDataFolder(options);
@@ -223,7 +231,8 @@ int ReadSetup(Options& options, const engine::Content& content, Setup& setup) {
     }
     setup.firstScene = options.scene.empty() ? content.project().firstScene() : options.scene;
     if (setup.firstScene.empty()) {
-        std::fprintf(stderr, "echo-army: %s names no firstScene: there is nothing to play (or pass --scene NAME)\n",
+        std::fprintf(stderr,
+                     "echo-army: %s names no firstScene: there is nothing to play (or pass --scene NAME)\n",
                      (content.root() / "project.json").c_str());
         return 1;
     }
@@ -250,6 +259,7 @@ class Session {
     Session(const Options& options, engine::Content& content, engine::BehaviourRegistry& registry,
             Setup& setup)
         : options_(options),
+          content_(content),
           setup_(setup),
           host_(client::GameSceneBuilder(content), &registry, setup.engine) {}
 
@@ -265,6 +275,8 @@ class Session {
         // A run without a window is a test or a tool: it has no one to hear it and opens no device.
         if (!options_.mute && !host_.graphics()->headless()) host_.audio().Start(client::GameSounds(), &client::GameMusic());
         if (options_.stats) stats_.emplace().Attach(host_.loop());
+        if (options_.framing) AttachFramingMeter();
+        AttachPlayerAids();
         StartRecording();
         if (setup_.script) {
             // Before the UI reads the frame's input (UiModule::kInputOrder).
@@ -281,6 +293,8 @@ class Session {
         if (!outputs_.Open(options_, host_.loop(), host_.scenes(), error)) return false;
         const AutoplayPlan plan = PlanAutoplay(options_, host_.graphics()->headless());
         if (plan.on) autoplay_.emplace(plan).Attach(host_.loop(), host_.scenes(), outputs_.levels());
+        if (options_.watch)
+            watch_.emplace(content_, client::GameSceneBuilder(content_)).Attach(host_.loop(), host_.scenes());
         fixedDt_ = options_.dt ? options_.dt : plan.dt;
         // A recording in the window keeps to its own pace (Pace).
         framePeriod_ = replaying_ ? 0 : FramePeriod(plan);
@@ -301,7 +315,7 @@ class Session {
             std::optional<float> dt = setup_.script ? setup_.script->FrameDelta(frame) : std::nullopt;
             if (dt && !host_.graphics()->headless()) Pace(*dt, elapsed, clock);
             if (!dt) dt = fixedDt_;
-            host_.RunFrame(dt ? *dt : static_cast<float>(elapsed));
+            host_.RunFrame(dt ? *dt : MeasuredDelta(elapsed));
             if (stats_) stats_->SetDrawCalls(host_.graphics()->drawCallsLastFrame());
             if (StopSignal()) {
                 OnStopSignal();
@@ -316,13 +330,14 @@ class Session {
     // Writes the report and the recording and says what went wrong; the exit status.
     int Finish() {
         if (autoplay_) autoplay_->Finish();
-        std::string reportError;
-        const bool reported = outputs_.Finish(host_.scenes(), reportError);
-        if (!reported) std::fprintf(stderr, "echo-army: %s\n", reportError.c_str());
+        std::vector<std::string> outputErrors;
+        const bool reported = outputs_.Finish(host_.scenes(), outputErrors);
+        for (const std::string& e : outputErrors) std::fprintf(stderr, "echo-army: %s\n", e.c_str());
         std::string recordError;
         const bool recorded = options_.record.empty() || recorder_->Write(options_.record, recordError);
         if (!recorded) std::fprintf(stderr, "echo-army: %s\n", recordError.c_str());
         if (stats_) std::printf("%s\n", stats_->Summary().c_str());
+        if (framing_) std::printf("%s\n", framing_->Summary(engine::Input::screenSize()).c_str());
         // Every cause is told: a failed script event is why a screenshot is missing.
         if (scriptFailed_) std::fprintf(stderr, "echo-army: %s\n", setup_.script->error().c_str());
         const bool noScreenshot = host_.graphics()->screenshotFailed() && !StopSignal();
@@ -338,6 +353,32 @@ class Session {
     }
 
   private:
+    // The player's settings, the hint cards after each played pass, and the pause a window that loses
+    // its focus asks for (by clicking the pause button, as the player would, so that a recording of
+    // the session pauses where it did).
+    void AttachPlayerAids() {
+        client::ApplySettings(client::Settings::Current());
+        host_.loop().Add(
+            engine::Phase::Update, "hint cards", [this] { hints_.Look(host_.scenes().scene()); }, 10);
+        host_.loop().Add(
+            engine::Phase::Input, "pause on focus loss",
+            [] {
+                if (engine::Input::focusLostThisFrame() &&
+                    engine::UiModule::Clickable(client::UI_PauseMenuView::kPauseButton) ==
+                        engine::ClickResult::Clicked)
+                    controls::Click(client::UI_PauseMenuView::kPauseButton);
+            },
+            0);
+    }
+
+    // After the camera brain has placed the camera, before the frame is drawn.
+    void AttachFramingMeter() {
+        framing_.emplace();
+        host_.loop().Add(
+            engine::Phase::Render, "framing meter",
+            [this] { framing_->Sample(host_.scenes().scene(), engine::Input::screenSize()); }, 50);
+    }
+
     // Every session keeps its last minute of input for an error replay; --record keeps it all.
     void StartRecording() {
         RecordingHeader header = setup_.recording;
@@ -350,7 +391,8 @@ class Session {
         recorder_->Attach(host_.loop());
         // A replay is the reproduction already, and its data folder goes when it ends.
         if (replayingRecording()) return;
-        client::WorldHost::SetPassErrorHandler([this](const std::string&) { return WriteErrorReplay(*recorder_); });
+        client::WorldHost::SetPassErrorHandler(
+            [this](const std::string&) { return WriteErrorReplay(*recorder_); });
     }
 
     bool replayingRecording() const { return setup_.script && !setup_.script->script().header().empty(); }
@@ -373,6 +415,12 @@ class Session {
 
     static constexpr double kMostBehind = 0.25;  // seconds
 
+    // A hitch counts as the longest frame the game plays, its unscaled time too: the recording keeps
+    // the delta played, which a replay is given back as it stands.
+    static float MeasuredDelta(double elapsed) {
+        return static_cast<float>(std::min(elapsed, static_cast<double>(engine::Time::maximumDeltaTime())));
+    }
+
     // Seconds a frame is held to: a window whose presenting does not wait for the display keeps to the
     // display's rate; a headless run that nothing ends keeps to real time (its step, else 60 frames a
     // second). 0 runs free.
@@ -388,6 +436,7 @@ class Session {
     }
 
     const Options& options_;
+    engine::Content& content_;
     Setup& setup_;
     // Before the engine, so that the trace still follows the world while the scene is torn down
     // (trigger leaves then reach the eyes' views, which add events).
@@ -396,6 +445,9 @@ class Session {
     engine::EngineHost host_;
     std::optional<engine::FrameStats> stats_;
     std::optional<Autoplay> autoplay_;
+    std::optional<ContentWatch> watch_;
+    std::optional<client::FramingMeter> framing_;
+    client::HintCards hints_;
     std::optional<float> fixedDt_;  // --dt, or the step autoplay needs
     double framePeriod_ = 0;        // FramePeriod()
     bool replaying_ = false;        // the script gives the frames' deltas

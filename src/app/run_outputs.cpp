@@ -1,12 +1,29 @@
 #include "app/run_outputs.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
 
 #include "engine/core/time.h"
+#include "engine/platform/file_io.h"
 #include "game/startup/world_host.h"
 #include "game/tools/run_report.h"
 
 namespace app {
+namespace {
+
+// Whether a file could be written at `path` (the file itself when it is there, else its folder),
+// asked without making it.
+bool CanWrite(const std::string& path) {
+    if (::access(path.c_str(), F_OK) == 0) return ::access(path.c_str(), W_OK) == 0;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
 
 RunOutputs::~RunOutputs() {
     if (trace_) client::WorldHost::SetWatcher(nullptr);
@@ -15,8 +32,9 @@ RunOutputs::~RunOutputs() {
 bool RunOutputs::Open(const Options& options, engine::FrameLoop& loop, engine::SceneManager& scenes,
                       std::string& error) {
     reportPath_ = options.report;
-    // Found now, not after a long run: appending creates the file and keeps one that is there.
-    if (!reportPath_.empty() && !std::ofstream(reportPath_, std::ios::out | std::ios::app)) {
+    // Found now, not after a long run; nothing is written yet, so a run that ends early leaves no
+    // empty report.
+    if (!reportPath_.empty() && !CanWrite(reportPath_)) {
         error = "--report: cannot write " + reportPath_;
         return false;
     }
@@ -39,15 +57,18 @@ bool RunOutputs::Open(const Options& options, engine::FrameLoop& loop, engine::S
     return true;
 }
 
-bool RunOutputs::Finish(const engine::SceneManager& scenes, std::string& error) {
-    if (reportPath_.empty()) return true;
-    std::ofstream out(reportPath_, std::ios::out | std::ios::trunc);
-    out << client::BuildRunReport(scenes.scene(), frames_, engine::Time::time(), &levels_).dump(2) << "\n";
-    if (!out) {
-        error = "--report: cannot write " + reportPath_;
-        return false;
+bool RunOutputs::Finish(const engine::SceneManager& scenes, std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    if (std::string error; trace_ && !trace_->Close(error)) errors.push_back("--trace: " + error);
+    if (reportPath_.empty()) return errors.size() == before;
+    const std::string text =
+        client::BuildRunReport(scenes.scene(), frames_, engine::Time::time(), &levels_).dump(2) + "\n";
+    try {
+        engine::WriteFileAtomically(reportPath_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    } catch (const std::exception& e) {
+        errors.push_back(std::string("--report: ") + e.what());
     }
-    return true;
+    return errors.size() == before;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // its end.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/core/frame_loop.h"
@@ -19,8 +20,10 @@ class RunOutputs {
     // false with a message when either cannot.
     bool Open(const Options& options, engine::FrameLoop& loop, engine::SceneManager& scenes,
               std::string& error);
-    // Writes the report of the scene running now; false with a message when it cannot.
-    bool Finish(const engine::SceneManager& scenes, std::string& error);
+    // Closes the trace and writes the report of the scene running now (to a temporary file renamed
+    // over it, so that a run killed before its end leaves no empty or cut report); false with a
+    // message naming the file for each that was not wholly written.
+    bool Finish(const engine::SceneManager& scenes, std::vector<std::string>& errors);
     // The level scenes played so far, looked at after every frame.
     const client::RunLevels& levels() const { return levels_; }
 

@@ -25,8 +25,10 @@ constexpr const char* kUsage =
     "         the content's config.json)\n"
     "       echo-army save clear [--data-dir DIR]\n"
     "show prints the saved progress as one line of JSON and changes nothing; set writes the level\n"
-    "counter and the order of the level scenes; clear removes the save folder. Exit status: 0 done,\n"
-    "1 the save could not be read or written, 2 a wrong subcommand, flag or value.\n";
+    "counter and the order of the level scenes; clear removes the save folder. set and clear wait\n"
+    "for no game: while one plays on the data folder they refuse, naming it. Exit status: 0 done,\n"
+    "1 the save could not be read or written, or a game is playing on the folder, 2 a wrong\n"
+    "subcommand, flag or value.\n";
 
 struct SaveOptions {
     std::string command;

@@ -25,11 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: echo-army validate [--content DIR] [PATH...]\n"
+    "usage: echo-army validate [--content DIR] [PATH...]   or   echo-army validate CONTENT_DIR\n"
     "Checks scene and template files, animator controllers and clip libraries (default: every one\n"
     "in the content folder, with the project settings and the first scene) as the game loads them,\n"
-    "and prints each problem with its file and place. Exit status: 0 no problems, 1 problems, 2 a\n"
-    "wrong flag.\n";
+    "and prints each problem with its file and place. A folder holding project.json is a content\n"
+    "folder and is checked whole. Exit status: 0 no problems, 1 problems, 2 a wrong flag.\n";
 
 bool IsIn(const fs::path& path, const fs::path& folder) {
     std::error_code ec;
@@ -96,27 +96,9 @@ void CheckScenesAsTheGameLoadsThem(engine::Content& content, const std::vector<s
     }
 }
 
-}  // namespace
-
-int RunValidateCommand(const std::vector<std::string>& args) {
-    fs::path contentDir;
-    std::vector<fs::path> paths;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::printf("%s", kUsage);
-            return 0;
-        } else if (args[i] == "--content" && i + 1 < args.size()) {
-            contentDir = args[++i];
-        } else if (args[i].starts_with("--")) {
-            std::fprintf(stderr, "echo-army validate: unknown flag \"%s\"\n%s", args[i].c_str(), kUsage);
-            return 2;
-        } else {
-            paths.emplace_back(args[i]);
-        }
-    }
-    engine::BehaviourRegistry& registry = engine::BehaviourRegistry::Global();
-    RegisterBehaviours(registry);
-    engine::Content content(contentDir.empty() ? DefaultContentDir() : contentDir, &registry);
+// Every check of `paths` in the content folder (all of it when there are none); the exit status.
+int Validate(const fs::path& contentDir, const std::vector<fs::path>& paths) {
+    engine::Content content(contentDir, &engine::BehaviourRegistry::Global());
     // Everything a scene refers to is looked up inside the folder being checked, wherever the
     // command runs from.
     const fs::path animators = content.root() / "animators";
@@ -165,6 +147,45 @@ int RunValidateCommand(const std::vector<std::string>& args) {
     }
     std::printf("no problems\n");
     return 0;
+}
+
+}  // namespace
+
+int RunValidateCommand(const std::vector<std::string>& args) {
+    fs::path contentDir;
+    std::vector<fs::path> paths;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        } else if (args[i] == "--content" && i + 1 < args.size()) {
+            contentDir = args[++i];
+        } else if (args[i].starts_with("--")) {
+            std::fprintf(stderr, "echo-army validate: unknown flag \"%s\"\n%s", args[i].c_str(), kUsage);
+            return 2;
+        } else {
+            paths.emplace_back(args[i]);
+        }
+    }
+    RegisterBehaviours(engine::BehaviourRegistry::Global());
+    // A folder with project settings is a content folder, named instead of --content: it gets
+    // every check of the default run, wherever the command runs from.
+    std::vector<fs::path> contentFolders;
+    std::erase_if(paths, [&](const fs::path& p) {
+        std::error_code ec;
+        const bool content = fs::is_regular_file(p / "project.json", ec);
+        if (content) contentFolders.push_back(p);
+        return content;
+    });
+    if (contentFolders.empty()) return Validate(contentDir.empty() ? DefaultContentDir() : contentDir, paths);
+    std::error_code ec;
+    const bool sameFolder = contentDir.empty() || fs::equivalent(contentDir, contentFolders[0], ec);
+    if (contentFolders.size() > 1 || !paths.empty() || !sameFolder) {
+        std::fprintf(stderr, "echo-army validate: a content folder is checked whole: name one alone (or give "
+                             "--content DIR and files in it)\n");
+        return 2;
+    }
+    return Validate(contentFolders[0], {});
 }
 
 }  // namespace app

@@ -1,11 +1,12 @@
 #pragma once
 // Entity handle: id, generation and owning world. Cheap to copy and to keep in components;
-// a handle kept past its entity's death (or its world's) simply stops being alive.
+// a handle kept past its entity's death (or its world's) simply stops being alive. The member
+// templates are defined with the world ("ecs/world.h"): a file that calls them includes it.
 #include <cstdint>
 
-namespace ecs {
+#include "ecs/fwd.h"
 
-class World;
+namespace ecs {
 
 struct Entity {
     std::int32_t id = 0;
@@ -34,6 +35,3 @@ struct Entity {
 };
 
 }  // namespace ecs
-
-// The member templates above need the whole world; this makes "entity.h" usable on its own.
-#include "ecs/world.h"

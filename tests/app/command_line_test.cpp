@@ -31,6 +31,7 @@ TEST(CommandLine, WrongFlagsAndValuesExit2NamingThem) {
         {"--bogus", "unknown flag \"--bogus\""},
         {"--dt", "--dt needs a value"},
         {"--dt 0", "bad value \"0\" for --dt"},
+        {"--dt 0.5", "bad value \"0.5\" for --dt: expected seconds above 0 and at most 1/3 (the longest frame"},
         {"--dt=fast", "bad value \"fast\" for --dt"},
         {"--seed -3", "bad value \"-3\" for --seed"},
         {"--frames 1.5", "bad value \"1.5\" for --frames"},
@@ -65,10 +66,14 @@ TEST(CommandLine, ValidateListsProblemsWithFileAndPlace) {
 }
 
 TEST(CommandLine, ValidateFindsEverythingInsideTheContentItChecksFromAnyFolder) {
-    Result r =
-        testing_support::RunCommand("cd / && '" + std::string(ECHO_BINARY_DIR) + "/src/echo-army' validate");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("no problems"), std::string::npos) << r.output;
+    // The content folder named as an argument is checked as the default run checks it.
+    const std::string content = std::string(ECHO_SOURCE_DIR) + "/content";
+    for (const std::string& args : {std::string(), content, content + "/", "--content " + content + " " + content}) {
+        Result r = testing_support::RunCommand("cd / && '" + std::string(ECHO_BINARY_DIR) +
+                                               "/src/echo-army' validate " + args);
+        EXPECT_EQ(r.status, 0) << args << "\n" << r.output.substr(0, 2000);
+        EXPECT_NE(r.output.find("no problems"), std::string::npos) << args;
+    }
 }
 
 TEST(CommandLine, VersionAndEachCommandsHelpExitZero) {

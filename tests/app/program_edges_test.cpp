@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "support/needs_tool.h"
 #include "support/run_game.h"
 #include "support/temp_folder.h"
 
@@ -225,6 +226,44 @@ TEST_F(ProgramEdges, AStopSentBeforeTheProgramRunsEndsTheRunTheOrdinaryWay) {
     EXPECT_EQ(Count(ReadText(trace), "\n"), 1);
     // A command that is not a run ends as any tool does.
     EXPECT_EQ(RunSignalledAtOnce({"validate"}, SIGTERM), -SIGTERM);
+}
+
+// A full disk (/dev/full behind a link in the test's folder, which a rename would only replace)
+// under every file a run or a command writes.
+TEST_F(ProgramEdges, AnOutputThatCannotBeWrittenWhollyNamesTheFileAndExits1) {
+    const std::string full = Path("full");
+    fs::create_symlink("/dev/full", full);
+    const std::string run = "--headless --frames 20 --dt 0.02" + Data();
+    // The game's own status: xvfb-run may end with one of its own when it cleans up.
+    const std::string status = "sh -c '\"$0\" \"$@\"; echo exit=$?'";
+    const std::string window =
+        testing_support::Installed("xvfb-run")
+            ? "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x360x24' " + status
+            : "";
+    struct Case {
+        std::string args, env, message;
+    };
+    std::vector<Case> cases = {
+        {run + " --trace " + full, status, "--trace: cannot write " + full + ": No space left on device"},
+        {run + " --report " + full, status, "--report: writing " + full + ": No space left on device"},
+        {run + " --record " + full, status, "recording: cannot write " + full},
+        {"sounds " + full, status, "echo-army sounds: writing " + full + ": No space left on device"},
+    };
+    if (!window.empty())
+        cases.push_back({"--size 640x360 --frames 3 --screenshot " + full + Data(), window,
+                         "screenshot failed: cannot write the PNG file: writing " + full});
+    for (const Case& c : cases) {
+        const RunResult r = RunGame(c.args, c.env);
+        EXPECT_TRUE(Has(r, "exit=1\n")) << c.args << " -> " << r.output;
+        EXPECT_TRUE(Has(r, c.message)) << c.args << " -> " << r.output;
+        EXPECT_TRUE(fs::is_symlink(full)) << c.args << ": the device was written, not replaced";
+    }
+}
+
+TEST_F(ProgramEdges, ARunKilledBeforeItsEndLeavesNoReport) {
+    const std::string script = Write("in.json", R"({"events": []})");
+    RunAndSignal("--headless --input " + script + " --report " + Path("r.json") + Data(), "KILL", 1.0);
+    EXPECT_FALSE(fs::exists(Path("r.json")));
 }
 
 TEST_F(ProgramEdges, AnEndlessHeadlessRunKeepsToRealTimeUnlessFast) {

@@ -75,7 +75,7 @@ TEST(Progress, ARunWhoseSavesFailPlaysOnAndEndsSayingFromWhichLevelNothingWasKep
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_TRUE(r.output.find("level lvl3: playing") != std::string::npos) << "play goes on: " << r.output;
     EXPECT_EQ(Count(r.output, "echo-army: progress from level 3 on was not saved: "), 1) << r.output;
-    EXPECT_EQ(Count(r.output, "File too large"), 2) << "the log line and the last line: " << r.output;
+    EXPECT_EQ(Count(r.output, "gs.tmp: File too large"), 2) << "the log line and the last line: " << r.output;
 }
 
 }  // namespace

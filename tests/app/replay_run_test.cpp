@@ -71,9 +71,9 @@ TEST_F(ReplayRun, AScriptedSessionReplaysToTheSameTraceAndReport) {
 }
 
 TEST_F(ReplayRun, VariableFrameTimesReplayExactly) {
-    // Frame times as a window gives them: uneven, with a hitch past the engine's cap.
+    // Frame times as a window gives them: uneven, with a hitch at the engine's cap.
     std::string script = R"({"events": [{"frame": 5, "joystick": [0.2, 1]}, {"frame": 200, "joystick": null})";
-    const float deltas[] = {0.0167f, 0.0151f, 0.0334f, 0.0172f, 0.5f, 0.0166f, 0.021f};
+    const float deltas[] = {0.0167f, 0.0151f, 0.0334f, 0.0172f, 0.3333f, 0.0166f, 0.021f};
     for (int frame = 0; frame < 300; frame += 3)
         script += R"(, {"frame": )" + std::to_string(frame) + R"(, "dt": )" + std::to_string(deltas[frame % 7]) + "}";
     RunResult r = Record(script + "]}", "--frames 300");

@@ -1,6 +1,8 @@
 // Entity handles: identity, liveness, recycling and the last-component rule.
 #include "ecs/entity.h"
 
+#include "ecs/world.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>

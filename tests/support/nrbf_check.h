@@ -15,7 +15,7 @@ inline std::string CheckSaveBytes(std::span<const std::uint8_t> bytes) {
     const client::nrbf::Graph& g = read.graph;
     if (!g.Root()) return "a read graph has no root";
     for (const auto& object : g.objects)
-        if (!object.IsInt32Array() &&
+        if (object.IsInstance() &&
             object.members.size() != g.classes[object.classIndex].memberNames.size())
             return "an object's values do not match its class";
 

@@ -117,9 +117,13 @@ struct Parser {
         }
     }
 
-    void CollectClips(const json& holder, const std::string& where) {
+    // A controller may hold clips of its own; a clip library is nothing but them.
+    void CollectClips(const json& holder, const std::string& where, bool required) {
         auto it = holder.find("clips");
-        if (it == holder.end()) return;
+        if (it == holder.end()) {
+            if (required) Fail(where + "(top)", "missing \"clips\"");
+            return;
+        }
         if (!it->is_object()) Fail(where + "clips", "expected an object of clips by name");
         for (auto& [name, clip] : it->items()) clipDocs[name] = {clip, where};
     }
@@ -339,9 +343,9 @@ ControllerLoadResult ParseAnimatorController(const json& doc, std::string_view s
         if (!doc.is_object()) Fail("(top)", "expected an object");
         if (library) {
             if (!library->is_object()) Fail("clip library", "expected an object");
-            p.CollectClips(*library, "clip library " + libraryName + ": ");
+            p.CollectClips(*library, "clip library " + libraryName + ": ", true);
         }
-        p.CollectClips(doc, "");
+        p.CollectClips(doc, "", false);
         p.Parameters(doc);
         const json& layers = Array(Need(doc, "layers", "(top)"), "layers");
         if (layers.empty()) Fail("layers", "a controller needs at least one layer");
@@ -382,7 +386,7 @@ std::string CheckClipLibrary(const std::filesystem::path& file) {
     Parser p{scratch, file.string(), StateBehaviourRegistry::Global(), {}, {}};
     try {
         if (!library.is_object()) Fail("(top)", "expected an object");
-        p.CollectClips(library, "");
+        p.CollectClips(library, "", true);
         for (const auto& [name, clip] : p.clipDocs) p.Clip(name, "clips." + name);
     } catch (const ParseError& e) {
         return file.string() + ": " + e.what();

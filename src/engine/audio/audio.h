@@ -18,6 +18,9 @@ class Audio {
     static void Play(SoundId id, float volume = 1);
     // Whether sounds are heard: an AudioModule runs with an open device.
     static bool on();
+    // The player's switch for the effects (the settings' "sound"): off, Play asks for nothing.
+    static void SetEffectsOn(bool on);
+    static bool effectsOn();
 };
 
 // Collects the sounds asked for while alive, for tests; the one before it resumes when it goes.

@@ -15,6 +15,7 @@ namespace {
 
 Mixer* g_live = nullptr;  // the started module's mixer
 AudioCapture* g_capture = nullptr;
+bool g_effectsOn = true;
 
 void AddClips(Mixer& mixer, std::span<const SoundRecipe> sounds) {
     for (const SoundRecipe& r : sounds) mixer.Add(Synthesize(r, mixer.sampleRate()), r.playback);
@@ -23,12 +24,21 @@ void AddClips(Mixer& mixer, std::span<const SoundRecipe> sounds) {
 }  // namespace
 
 void Audio::Play(SoundId id, float volume) {
+    if (!g_effectsOn) return;
     if (g_capture) g_capture->played_.push_back(id);
     if (g_live) g_live->Play(id, volume);
 }
 
 bool Audio::on() {
     return g_live != nullptr;
+}
+
+void Audio::SetEffectsOn(bool on) {
+    g_effectsOn = on;
+}
+
+bool Audio::effectsOn() {
+    return g_effectsOn;
 }
 
 AudioCapture::AudioCapture() : previous_(g_capture) {

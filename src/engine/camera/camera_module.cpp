@@ -16,6 +16,9 @@ void CameraModule::Register(BehaviourRegistry& r) {
         .Field("follow", &VirtualCamera::follow)
         .Field("lookAt", &VirtualCamera::lookAt)
         .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
+        .Field("portraitOffset", &VirtualCamera::portraitOffset)
+        .Field("portraitLookAtOffset", &VirtualCamera::portraitLookAtOffset)
         .Field("followOffset", &Transposer::followOffset)
         .Field("damping", &Transposer::damping);
     r.Add<CameraBrain>("CameraBrain").Field("defaultBlend", &CameraBrain::defaultBlend);

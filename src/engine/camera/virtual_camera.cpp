@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -21,7 +22,10 @@ VirtualCamera::VirtualCamera(const VirtualCamera& other)
       priority(other.priority),
       follow(other.follow),
       lookAt(other.lookAt),
-      fieldOfView(other.fieldOfView) {}
+      fieldOfView(other.fieldOfView),
+      lookAtOffset(other.lookAtOffset),
+      portraitOffset(other.portraitOffset),
+      portraitLookAtOffset(other.portraitLookAtOffset) {}
 
 std::span<VirtualCamera* const> VirtualCamera::Active() {
     return Registry();
@@ -40,10 +44,14 @@ void VirtualCamera::OnDisable() {
 
 CameraPose VirtualCamera::UpdatePose(float dt) {
     Transform* t = transform();
+    const glm::vec2 screen = Input::screenSize();
+    const bool portrait = screen.y > screen.x;
+    const glm::vec3 stand = portrait ? portraitOffset : glm::vec3(0.0f);
+    const glm::vec3 aim = portrait ? portraitLookAtOffset : lookAtOffset;
     const glm::vec3 position =
-        follow ? Place(follow->position(), t->position(), dt, !placed_) : t->position();
+        follow ? Place(follow->position() + stand, t->position(), dt, !placed_) : t->position();
     const glm::quat rotation =
-        lookAt ? LookRotation(lookAt->position() - position, {0, 1, 0}, t->rotation()) : t->rotation();
+        lookAt ? LookRotation(lookAt->position() + aim - position, {0, 1, 0}, t->rotation()) : t->rotation();
     t->SetPositionAndRotation(position, rotation);
     placed_ = true;
     pose_ = {position, rotation, fieldOfView};

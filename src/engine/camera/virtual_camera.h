@@ -8,6 +8,9 @@
 //    "followOffset": [0, 6, -6]}
 //   vcam->GetTransposer()->followOffset.y = 9;      // the game raises the follow camera
 //   deathCam->priority = 11;                         // and cuts to another
+//
+// Framing by the screen's shape: "lookAtOffset": [0, 0, 4] aims 4 m ahead of the hero;
+// "portraitOffset" and "portraitLookAtOffset" take over when the screen stands upright.
 #include <span>
 
 #include "engine/camera/camera_pose.h"
@@ -22,6 +25,14 @@ class VirtualCamera : public Behaviour, public Transposer {
     Transform* follow = nullptr;
     Transform* lookAt = nullptr;
     float fieldOfView = 50.0f;
+    // The camera aims this far past `lookAt` (world metres), so that the screen goes to what lies
+    // ahead of the target rather than the ground behind it.
+    glm::vec3 lookAtOffset{0.0f};
+    // On a screen taller than wide (a phone held upright sees a narrow slice of the world) the camera
+    // stands this much further from where the follow offset puts it, and aims at lookAt plus
+    // portraitLookAtOffset instead; the follow offset itself stays what the game sets.
+    glm::vec3 portraitOffset{0.0f};
+    glm::vec3 portraitLookAtOffset{0.0f};
 
     VirtualCamera() = default;
     VirtualCamera(const VirtualCamera& other);

@@ -59,6 +59,14 @@ void FrameLoop::RunFrame(float realElapsed) {
     Time::BeginFrame(realElapsed);
     Input::BeginFrame();
     RunPhase(Phase::Input);
+    if (Time::paused()) {
+        RunPhase(Phase::Render);
+        RunPhase(Phase::EndOfFrame);
+        fixedStepsLastFrame_ = 0;
+        running_ = false;
+        if (dirty_) ApplyChanges();
+        return;
+    }
 
     fixedAccumulator_ += Time::deltaTime();
     const double step = Time::fixedDeltaTime();

@@ -12,6 +12,9 @@
 //   Render      particles and fragments, then drawing (nothing is drawn headless)
 //   EndOfFrame  deferred destroys, scene replacement
 //
+// A paused frame (Time::paused()) runs Input, Render and EndOfFrame only: the screen and its
+// widgets answer, the game stands still.
+//
 //   FrameLoop loop;
 //   auto id = loop.Add(Phase::FixedStep, "physics", [&] { world.Step(Time::fixedDeltaTime()); });
 //   loop.RunFrame(realSeconds);

@@ -16,6 +16,7 @@ struct InputState {
     std::array<Pointer, Input::kMaxPointers> pointers{};
     int pointerCount = 0;
     glm::vec2 screen = kDefaultScreen;
+    bool focusLost = false;
 };
 InputState g_input;
 
@@ -124,7 +125,16 @@ void Input::SetScreenSize(glm::vec2 pixels) {
     Heard(InputFill::Kind::Screen, Key::None, 0, pixels);
 }
 
+bool Input::focusLostThisFrame() {
+    return g_input.focusLost;
+}
+
+void Input::LoseFocus() {
+    g_input.focusLost = true;
+}
+
 void Input::BeginFrame() {
+    g_input.focusLost = false;
     g_input.downNow.fill(false);
     g_input.upNow.fill(false);
     int kept = 0;

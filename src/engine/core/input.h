@@ -129,7 +129,12 @@ class Input {
     static glm::vec2 screenSize();
     static void SetScreenSize(glm::vec2 pixels);
 
+    // The window lost the keyboard focus this frame (the player went to another window, a phone
+    // went to its home screen). Headless runs never lose it.
+    static bool focusLostThisFrame();
+
     // --- fill ---
+    static void LoseFocus();
     // Clears this-frame flags and forgets pointers released last frame. The loop's Input phase starts here.
     static void BeginFrame();
     static void PressKey(Key key);

@@ -9,7 +9,6 @@
 namespace engine {
 namespace {
 constexpr float kDefaultFixedDelta = 0.02f;
-constexpr float kDefaultMaxDelta = 1.0f / 3.0f;
 // Weight of the newest frame in the smoothed delta.
 constexpr float kSmoothing = 0.2f;
 
@@ -22,7 +21,9 @@ struct TimeState {
     int frameCount = -1;
     float timeScale = 1;
     float fixedDelta = kDefaultFixedDelta;
-    float maxDelta = kDefaultMaxDelta;
+    float maxDelta = Time::kDefaultMaximumDelta;
+    bool paused = false;      // this frame
+    bool pauseAsked = false;  // from the next frame on
 };
 TimeState g_time;
 }  // namespace
@@ -47,6 +48,12 @@ int Time::frameCount() {
 }
 float Time::timeScale() {
     return g_time.timeScale;
+}
+bool Time::paused() {
+    return g_time.paused;
+}
+void Time::SetPaused(bool paused) {
+    g_time.pauseAsked = paused;
 }
 float Time::fixedDeltaTime() {
     return g_time.fixedDelta;
@@ -83,9 +90,12 @@ void Time::BeginFrame(float realElapsed) {
     if (!std::isfinite(realElapsed) || realElapsed < 0) realElapsed = 0;
     TimeState& t = g_time;
     ++t.frameCount;
+    t.paused = t.pauseAsked;
+    if (t.paused) realElapsed = 0;
     t.unscaledDelta = realElapsed;
     t.delta = std::min(realElapsed, t.maxDelta) * t.timeScale;
-    t.smoothDelta = t.frameCount == 0 ? t.delta : t.smoothDelta + (t.delta - t.smoothDelta) * kSmoothing;
+    if (!t.paused)
+        t.smoothDelta = t.frameCount == 0 ? t.delta : t.smoothDelta + (t.delta - t.smoothDelta) * kSmoothing;
     t.time += t.delta;
     t.unscaledTime += t.unscaledDelta;
 }

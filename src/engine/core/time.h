@@ -7,6 +7,12 @@ namespace engine {
 
 class Time {
   public:
+    // The longest frame the game plays as it is. A measured frame that took longer counts as this
+    // long; a delta given by a script or a flag is never longer (they are refused beyond it), so
+    // that a delta given is always the delta played.
+    static constexpr float kDefaultMaximumDelta = 1.0f / 3.0f;
+    static constexpr const char* kDefaultMaximumDeltaText = "1/3";
+
     static float deltaTime();
     static float unscaledDeltaTime();
     static float smoothDeltaTime();
@@ -19,6 +25,12 @@ class Time {
     static float timeScale();
     // Negative or non-finite scales are refused (logged); 0 freezes scaled time.
     static void SetTimeScale(float scale);
+
+    // A paused game: frames go on (input, drawing) but no time passes in them, scaled or not, and the
+    // frame loop skips the game's passes. A change takes effect from the next frame, so a frame is
+    // wholly paused or wholly played. The time scale is the game's and is left as it is.
+    static bool paused();
+    static void SetPaused(bool paused);
 
     // The physics step length; the loop runs as many steps per frame as scaled time allows.
     static float fixedDeltaTime();

@@ -522,7 +522,7 @@ std::optional<LineHit> PhysicsWorld::LineCast(const glm::vec3& from, const glm::
     std::optional<LineHit> best;
     float bestT = 2.0f;
     for (std::uint32_t slot : m.scratch) {
-        auto hit = SegmentEntersShape(m.broad[slot].shape, from, to);
+        auto hit = SegmentMeetsShape(m.broad[slot].shape, from, to);
         if (!hit || hit->t >= bestT) continue;
         bestT = hit->t;
         best = LineHit{m.IdOf(slot), m.colliders[slot].user, from + d * hit->t, hit->normal, length * hit->t};

@@ -247,13 +247,15 @@ bool ShapeOverlapsSphere(const WorldShape& s, const glm::vec3& c, float r) {
     return SegmentSegmentDistance2(s.a, s.b, c, c) <= rr * rr;
 }
 
-std::optional<RayResult> SegmentEntersShape(const WorldShape& s, const glm::vec3& from, const glm::vec3& to) {
-    if (!s.isBox) {
-        if (SegmentSegmentDistance2(s.a, s.b, from, from) <= s.radius * s.radius) return std::nullopt;
-        return SegmentEntersSwept(s, from, to);
+std::optional<RayResult> SegmentMeetsShape(const WorldShape& s, const glm::vec3& from, const glm::vec3& to) {
+    // A body around the start is on the segment too: a bullet whose check begins inside a
+    // character hits it at that check, not one later.
+    if (ShapeOverlapsSphere(s, from, 0.0f)) {
+        const glm::vec3 d = to - from;
+        return RayResult{0.0f, Dot2(d) > 0.0f ? -glm::normalize(d) : glm::vec3(0.0f)};
     }
+    if (!s.isBox) return SegmentEntersSwept(s, from, to);
     glm::vec3 p = ToBox(s, from), q = ToBox(s, to);
-    if (PointBoxDistance2(p, s.half) <= 0.0f) return std::nullopt;
     float t;
     int axis;
     if (!SegmentHitsBoxLocal(p, q - p, s.half, t, axis) || axis < 0) return std::nullopt;

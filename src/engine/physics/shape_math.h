@@ -36,8 +36,8 @@ struct RayResult {
     float t;  // fraction of the segment from its start
     glm::vec3 normal;
 };
-// First entry of the segment from `from` to `to` into the shape. A shape that already holds
-// the start point is not met (the segment leaves it, it does not enter it).
-std::optional<RayResult> SegmentEntersShape(const WorldShape& s, const glm::vec3& from, const glm::vec3& to);
+// The first point of the segment from `from` to `to` that lies in the shape: where it enters, or
+// its start (t 0, the normal facing back along the segment) when the shape already holds it.
+std::optional<RayResult> SegmentMeetsShape(const WorldShape& s, const glm::vec3& from, const glm::vec3& to);
 
 }  // namespace engine

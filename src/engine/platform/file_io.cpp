@@ -108,6 +108,13 @@ FileRead ReadFile(const std::string& path, std::size_t maxBytes) {
 }
 
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        if (fd.get() < 0) ThrowErrno(errno, "opening " + path);
+        WriteAll(fd.get(), bytes, path);
+        if (fd.Close() != 0) ThrowErrno(errno, "closing " + path);
+        return;
+    }
     const std::string tmp = path + ".tmp";
     Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) ThrowErrno(errno, "creating " + tmp);

@@ -23,7 +23,9 @@ FileRead ReadFile(const std::string& path, std::size_t maxBytes);
 
 // Replaces the file at `path` with `bytes`: they go to `path` + ".tmp" in the same folder, are
 // flushed to the disk, and the temporary file is then renamed over `path`. Until the rename,
-// `path` keeps its old content, so a crash or a full disk never leaves it half-written.
+// `path` keeps its old content, so a crash or a full disk never leaves it half-written. A `path`
+// that is there but no regular file (a device such as /dev/stdout, a pipe) is written in place:
+// renaming over it would replace the device with a file. Every write and the close are checked.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 bool PathExists(const std::string& path);

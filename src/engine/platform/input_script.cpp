@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
+#include "engine/core/time.h"
 #include "engine/platform/file_io.h"
 
 namespace engine {
@@ -118,8 +119,10 @@ std::string ReadEvent(const json& e, InputScriptEvent& out) {
         out.kind = InputScriptEvent::Kind::Delta;
         // The delta is needed before the frame starts, when its time is not known yet.
         if (!hasFrame) return "a \"dt\" is timed by \"frame\"";
-        if (!it->is_number() || !(it->get<double>() >= 0) || !(it->get<double>() <= 3600))
-            return "\"dt\" is the frame's seconds, 0 to 3600";
+        if (!it->is_number() || !(it->get<double>() >= 0) ||
+            !(static_cast<float>(it->get<double>()) <= Time::kDefaultMaximumDelta))
+            return std::string("\"dt\" is the frame's seconds, 0 to ") + Time::kDefaultMaximumDeltaText +
+                   " (the longest frame the game plays)";
         out.dt = it->get<float>();
         return "";
     }

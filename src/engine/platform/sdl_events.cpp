@@ -86,6 +86,14 @@ void SdlEventPump::Pump(glm::vec2 screen, glm::vec2 windowToPixels) {
             case SDL_QUIT:
                 quit_ = true;
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    Input::LoseFocus();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Input::LoseFocus();
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;

@@ -1,7 +1,7 @@
 #pragma once
 // Reads the window system's events (SDL) into the engine's Input state: keys, the mouse as pointer 0,
-// touches as pointers 1 and up, and window closing as a quit request. Only windowed runs pump; the
-// caller has started the frame's input with Input::BeginFrame.
+// touches as pointers 1 and up, the window losing its focus, and window closing as a quit request. Only
+// windowed runs pump; the caller has started the frame's input with Input::BeginFrame.
 //
 //   SdlEventPump pump;
 //   loop.Add(Phase::Input, "sdl events", [&] { pump.Pump(); if (pump.quitRequested()) loop.RequestQuit(); });

@@ -2,7 +2,12 @@
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <cstdint>
 #include <cstring>
+#include <exception>
+#include <vector>
+
+#include "engine/platform/file_io.h"
 
 namespace engine {
 
@@ -26,8 +31,22 @@ bool WritePng(const std::string& path, const PixelImage& image, std::string* err
         *error = path + ": no image to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        *error = path + ": cannot write the PNG file";
+    // Encoded in memory, then written by the checked writer: stb's own file writer drops the
+    // errors of its writes and of the close, so a full disk would pass for a written screenshot.
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(context)->insert(
+            static_cast<std::vector<std::uint8_t>*>(context)->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        *error = path + ": cannot encode the PNG file";
+        return false;
+    }
+    try {
+        WriteFileAtomically(path, png);
+    } catch (const std::exception& e) {
+        *error = std::string("cannot write the PNG file: ") + e.what();
         return false;
     }
     return true;

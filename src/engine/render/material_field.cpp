@@ -1,5 +1,7 @@
 #include "engine/render/material_field.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 void FieldCodec<const Material*>::Read(const nlohmann::json& v, const Material*& out, ReadContext& ctx) {

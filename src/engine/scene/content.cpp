@@ -106,6 +106,12 @@ bool Content::FailedInSession(const std::string& name) const {
     return it != templates_.end() && it->second.failed;
 }
 
+void Content::ForgetTemplates() {
+    for (auto& [name, entry] : templates_)
+        if (entry.tmpl) retired_.push_back(std::move(entry.tmpl));
+    templates_.clear();
+}
+
 const Template* Content::GetTemplate(const std::string& name, LoadErrors& errors) {
     std::vector<std::string> added;
     bool cycle = false;

@@ -59,6 +59,9 @@ class Content {
 
     // The template of that name, compiled on first use; nullptr (with the problems) when it cannot be.
     const Template* GetTemplate(const std::string& name, LoadErrors& errors);
+    // Template files are read again when next used (their files changed). The templates compiled
+    // so far stay alive for the content's life: objects built from them may still point at them.
+    void ForgetTemplates();
     // A scene file compiled, not built.
     std::unique_ptr<Template> CompileScene(const std::string& name, LoadErrors& errors);
     // Compiles and builds the scene into `scene` (which should have a batch open, as SceneManager does).
@@ -101,6 +104,7 @@ class Content {
     BehaviourRegistry* registry_;
     ProjectSettings project_;
     std::map<std::string, Entry> templates_;
+    std::vector<std::unique_ptr<Template>> retired_;  // ForgetTemplates()
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/scene/field_codec.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -285,6 +287,22 @@ void ReadReference(const json& v, ReadContext& ctx, RefBinding binding) {
         return;
     }
     ctx.AddReference(v["ref"].get_ref<const std::string&>(), binding);
+}
+
+int ListSize(const json& v, ReadContext& ctx) {
+    if (!v.is_array()) {
+        ctx.Error("expected a list, got " + DescribeJson(v));
+        return -1;
+    }
+    if (ctx.element >= 0) {
+        ctx.Error("lists of lists are not supported");
+        return -1;
+    }
+    return static_cast<int>(v.size());
+}
+
+const json& ListItem(const json& v, std::size_t i) {
+    return v[i];
 }
 
 }  // namespace detail

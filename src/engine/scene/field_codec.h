@@ -27,7 +27,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/color.h"
 #include "engine/core/layer_mask.h"
@@ -133,6 +133,9 @@ namespace detail {
 void ReadEnum(const nlohmann::json& v, long long& out, std::type_index type, ReadContext& ctx);
 // Reads {"ref": "path"} (recorded for later) or null.
 void ReadReference(const nlohmann::json& v, ReadContext& ctx, RefBinding binding);
+// The number of items of a list field's value, or -1 after reporting why it is not one.
+int ListSize(const nlohmann::json& v, ReadContext& ctx);
+const nlohmann::json& ListItem(const nlohmann::json& v, std::size_t i);
 
 template <class P>
 P ResolveRef(GameObject* target) {
@@ -184,19 +187,13 @@ struct FieldCodec<T*, std::enable_if_t<std::is_same_v<T, GameObject> || std::is_
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const nlohmann::json& v, std::vector<T>& out, ReadContext& ctx) {
-        if (!v.is_array()) {
-            ctx.Error("expected a list, got " + DescribeJson(v));
-            return;
-        }
-        if (ctx.element >= 0) {
-            ctx.Error("lists of lists are not supported");
-            return;
-        }
-        out.assign(v.size(), T{});
-        for (std::size_t i = 0; i < v.size(); ++i) {
+        const int size = detail::ListSize(v, ctx);
+        if (size < 0) return;
+        out.assign(static_cast<std::size_t>(size), T{});
+        for (std::size_t i = 0; i < out.size(); ++i) {
             ctx.PushPlace(std::to_string(i));
             ctx.element = static_cast<int>(i);
-            FieldCodec<T>::Read(v[i], out[i], ctx);
+            FieldCodec<T>::Read(detail::ListItem(v, i), out[i], ctx);
             ctx.element = -1;
             ctx.PopPlace();
         }

@@ -44,7 +44,10 @@ void ScreenCanvas::OnDisable() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     ++activeChanges;
-    // Whatever the canvas held is let go: a hidden HUD steers nothing.
+    // Whatever the canvas held is let go: a hidden HUD steers nothing. The widgets live in their
+    // RectTransforms, so after one went (destroyed at the end of the last frame, say) the last
+    // gathering's list points into freed objects: gather the tree as it stands first.
+    if (metLifetimes_ != RectTransform::Lifetimes()) Gather();
     for (Widget* w : canvas_.Widgets())
         if (w->joystick) w->joystick->Reset();
     canvas_.Clear();
@@ -93,13 +96,15 @@ void ScreenCanvas::GatherBelow(const Transform& t, Widget* parent, bool hiddenAb
 
 void ScreenCanvas::Prepare(glm::vec2 screen) {
     canvas_.scaler = {referenceResolution, matchWidthOrHeight};
-    // The UiEmitter, when there is one. Behaviours only ever join a living object, so the count
+    // The UiEmitter and any other sinks. Behaviours only ever join a living object, so the count
     // tells whether one may have come.
     if (const std::size_t n = gameObject()->behaviours().size(); n != sinkBehaviours_) {
-        sink_ = GetComponent<UiActionSink>();
+        sinks_.sinks.clear();
+        gameObject()->GetComponents(sinks_.sinks);
         sinkBehaviours_ = n;
     }
-    canvas_.SetSink(sink_);
+    const std::size_t sinks = sinks_.sinks.size();
+    canvas_.SetSink(sinks == 0 ? nullptr : sinks == 1 ? sinks_.sinks.front() : &sinks_);
     Gather();
     canvas_.Layout(screen);
     // Scene widgets get their joystick part from a Joystick behaviour (RectTransform binds it).

@@ -1,7 +1,8 @@
 #pragma once
 // A screen-space canvas as a scene object: the UI objects below it (each with a RectTransform) are
 // laid out for the screen, take the frame's pointer input and draw over the 3D view. A UiEmitter on
-// the same object receives its widget actions. Canvases with a higher `sortOrder` draw on top and
+// the same object receives its widget actions, and so does every other UiActionSink there (a menu
+// that must answer while the game's passes stand still). Canvases with a higher `sortOrder` draw on top and
 // are hit first.
 //
 //   {"name": "HUD", "components": [
@@ -16,6 +17,7 @@
 
 #include "engine/scene/behaviour.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_action.h"
 
 namespace engine {
 
@@ -60,8 +62,15 @@ class ScreenCanvas : public Behaviour {
     std::vector<Met> met_;
     std::size_t meeting_ = 0;         // the next entry of met_ this gathering checks
     std::uint64_t metLifetimes_ = 0;  // RectTransform::Lifetimes() when met_ was last valid
-    std::size_t sinkBehaviours_ = 0;  // how many behaviours the object had when sink_ was found
-    UiActionSink* sink_ = nullptr;
+    std::size_t sinkBehaviours_ = 0;  // how many behaviours the object had when sinks_ were found
+    // Hands each action to every sink on the object, in their order there.
+    struct FanOut : UiActionSink {
+        std::vector<UiActionSink*> sinks;
+        void OnUiAction(const UiAction& action) override {
+            for (UiActionSink* sink : sinks) sink->OnUiAction(action);
+        }
+    };
+    FanOut sinks_;
 };
 
 }  // namespace engine

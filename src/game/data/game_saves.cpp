@@ -118,8 +118,8 @@ std::optional<GameSaves> GameSaves::FromNrbf(const nrbf::Graph& graph, std::stri
     const nrbf::Object* root = graph.Root();
     if (!root || graph.ClassName(*root) != kClassName) {
         error = "the root object is " +
-                (root && !root->IsInt32Array() ? "a " + std::string(graph.ClassName(*root))
-                                               : std::string("an array")) +
+                (root && root->IsInstance() ? "a " + std::string(graph.ClassName(*root))
+                                            : std::string("an array or a string")) +
                 ", not a " + std::string(kClassName);
         return std::nullopt;
     }
@@ -129,7 +129,7 @@ std::optional<GameSaves> GameSaves::FromNrbf(const nrbf::Graph& graph, std::stri
     if (state->kind == nrbf::Value::Kind::Null) return saves;
     const nrbf::Object* object =
         state->kind == nrbf::Value::Kind::Reference ? graph.Find(state->number) : nullptr;
-    if (!object || object->IsInt32Array()) {
+    if (!object || !object->IsInstance()) {
         error = "levelState is not an object";
         return std::nullopt;
     }

@@ -9,7 +9,9 @@
 #include "engine/ui/text.h"
 #include "game/data/scene_data.h"
 #include "game/views/health_bar_view.h"
+#include "game/views/hint_card_view.h"
 #include "game/views/hud_views.h"
+#include "game/views/pause_menu_view.h"
 #include "game/views/player_view.h"
 
 namespace client {
@@ -55,7 +57,31 @@ void RegisterHudViews(engine::BehaviourRegistry& r) {
         .Field("barImage", &UI_SuperBlowBtnView::barImage)
         .Field("unlockSprite", &UI_SuperBlowBtnView::unlockSprite)
         .Field("lockSprite", &UI_SuperBlowBtnView::lockSprite)
-        .Field("button", &UI_SuperBlowBtnView::button);
+        .Field("button", &UI_SuperBlowBtnView::button)
+        .Field("label", &UI_SuperBlowBtnView::label)
+        .Field("readyLabel", &UI_SuperBlowBtnView::readyLabel)
+        .Field("readyText", &UI_SuperBlowBtnView::readyText)
+        .Field("lockedLabelColor", &UI_SuperBlowBtnView::lockedLabelColor)
+        .Field("readyLabelColor", &UI_SuperBlowBtnView::readyLabelColor)
+        .Field("pulsePeriod", &UI_SuperBlowBtnView::pulsePeriod)
+        .Field("pulseScale", &UI_SuperBlowBtnView::pulseScale);
+    r.Add<UI_IdleJoystickView>("UI_IdleJoystickView");
+    r.Add<UI_TutorialCardView>("UI_TutorialCardView")
+        .Field("winScreen", &UI_TutorialCardView::winScreen)
+        .Field("failScreen", &UI_TutorialCardView::failScreen);
+    r.Add<UI_PauseMenuView>("UI_PauseMenuView")
+        .Field("screen", &UI_PauseMenuView::screen)
+        .Field("soundLabel", &UI_PauseMenuView::soundLabel)
+        .Field("musicLabel", &UI_PauseMenuView::musicLabel)
+        .Field("shakeLabel", &UI_PauseMenuView::shakeLabel);
+    r.Add<UI_HintCardView>("UI_HintCardView")
+        .Field("card", &UI_HintCardView::card)
+        .Field("label", &UI_HintCardView::label)
+        .Field("showSeconds", &UI_HintCardView::showSeconds)
+        .Field("rangedText", &UI_HintCardView::rangedText)
+        .Field("bruteText", &UI_HintCardView::bruteText)
+        .Field("attackFlyText", &UI_HintCardView::attackFlyText)
+        .Field("superText", &UI_HintCardView::superText);
     r.Add<HealthBarView>("HealthBarView")
         .Field("cameraTransform", &HealthBarView::cameraTransform)
         .Field("barImage", &HealthBarView::barImage)

@@ -1,5 +1,8 @@
 #include "game/tools/run_trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/ui_events.h"
@@ -16,6 +19,7 @@ void AddName(std::unordered_map<int, std::string>& names, std::string_view name)
 }  // namespace
 
 bool RunTrace::Open(const std::string& path) {
+    path_ = path;
     out_.open(path, std::ios::out | std::ios::trunc);
     if (!out_) return false;
     ForEachComponentType([&]<class T>(std::string_view name) { AddName<T>(typeNames_, name); });
@@ -36,11 +40,22 @@ bool RunTrace::Open(const std::string& path) {
 }
 
 void RunTrace::EndFrame(int frame, const std::string& scene) {
-    if (!out_) return;
-    out_ << R"({"frame": )" << frame << R"(, "scene": )" << nlohmann::json(scene).dump()
-         << R"(, "changes": [)" << changes_ << "]}\n";
-    out_.flush();
+    if (out_.is_open() && error_.empty()) {
+        out_ << R"({"frame": )" << frame << R"(, "scene": )" << nlohmann::json(scene).dump()
+             << R"(, "changes": [)" << changes_ << "]}\n";
+        out_.flush();
+        if (!out_) error_ = "cannot write " + path_ + ": " + std::strerror(errno);
+    }
     changes_.clear();
+}
+
+bool RunTrace::Close(std::string& error) {
+    if (out_.is_open()) {
+        out_.close();
+        if (!out_ && error_.empty()) error_ = "cannot close " + path_ + ": " + std::strerror(errno);
+    }
+    error = error_;
+    return error_.empty();
 }
 
 void RunTrace::OnWorldCreated(WorldHost& host) {

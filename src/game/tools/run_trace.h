@@ -23,8 +23,11 @@ class RunTrace final : public WorldHostWatcher, public ecs::WorldObserver, publi
   public:
     // Opens the file for writing; false when it cannot.
     bool Open(const std::string& path);
-    // Writes this frame's line and starts the next.
+    // Writes this frame's line and starts the next. After a line that could not be written (a full
+    // disk) nothing more is written: a cut file is worse than a short one.
     void EndFrame(int frame, const std::string& scene);
+    // Closes the file; false, with what went wrong naming the file, when any of it was not written.
+    bool Close(std::string& error);
 
     void OnWorldCreated(WorldHost& host) override;
     void OnInitBegin(WorldHost& host) override;
@@ -42,6 +45,8 @@ class RunTrace final : public WorldHostWatcher, public ecs::WorldObserver, publi
     const std::string& TypeName(int typeId);
 
     std::ofstream out_;
+    std::string path_;
+    std::string error_;  // the first write that failed
     std::string changes_;  // this frame's changes, as JSON objects joined by commas
     const WorldHost* current_ = nullptr;
     int entry_ = kBetweenPasses;

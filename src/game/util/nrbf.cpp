@@ -13,12 +13,12 @@ const Object* Graph::Find(std::int32_t id) const {
 }
 
 std::string_view Graph::ClassName(const Object& object) const {
-    if (object.IsInt32Array()) return {};
+    if (!object.IsInstance()) return {};
     return classes[static_cast<std::size_t>(object.classIndex)].name;
 }
 
 const Value* Graph::Member(const Object& object, std::string_view name) const {
-    if (object.IsInt32Array()) return nullptr;
+    if (!object.IsInstance()) return nullptr;
     const ClassInfo& info = classes[static_cast<std::size_t>(object.classIndex)];
     for (std::size_t i = 0; i < info.memberNames.size(); ++i)
         if (info.memberNames[i] == name) return &object.members[i];

@@ -1,7 +1,9 @@
 #pragma once
 // The .NET Remoting Binary Format (MS-NRBF): the record and type codes of the format, and the
-// object graph our reader gives back. Only what the game's saves use is modelled: classes whose
-// members are 32-bit integers, arrays of them or other classes.
+// object graph our reader gives back. What the game's saves use is modelled: classes whose members
+// are 32-bit integers, arrays of them or other classes. Anything else a newer game may have put in
+// a save (other primitives, strings, arrays of them, system classes) is read past and kept only
+// as far as references into it must resolve.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,8 +68,8 @@ inline constexpr std::int32_t kHeaderId = -1;
 inline constexpr std::int32_t kMajorVersion = 1;
 inline constexpr std::int32_t kMinorVersion = 0;
 
-// The declared type of a class member. Supported: a primitive Int32, a primitive array of
-// Int32, or a class of a library.
+// The declared type of a class member. Ours: a primitive Int32, a primitive array of Int32, or a
+// class of a library; the reader takes every type of the format.
 struct MemberType {
     BinaryType binaryType = BinaryType::Primitive;
     PrimitiveType primitive = PrimitiveType::Int32;  // for Primitive and PrimitiveArray
@@ -93,22 +95,27 @@ struct Library {
     std::string name;
 };
 
-// A member's value: null, an Int32, or the id of another object of the graph.
+// A member's value: null, an Int32, the id of another object of the graph, or a value of a kind
+// the game does not read (another primitive), skipped.
 struct Value {
-    enum class Kind : std::uint8_t { Null, Int32, Reference };
+    enum class Kind : std::uint8_t { Null, Int32, Reference, Other };
     Kind kind = Kind::Null;
     std::int32_t number = 0;  // the integer, or the referenced object's id
 };
 
 // An object of the graph: an instance of a class (classIndex into Graph::classes, with one
-// value per member) or an array of Int32 (classIndex -1).
+// value per member), an array of Int32, or a string or another array, whose content is skipped.
 struct Object {
+    enum class Shape : std::uint8_t { Instance, Int32Array, String, OtherArray };
     std::int32_t id = 0;
-    int classIndex = -1;
-    std::vector<Value> members;
-    std::vector<std::int32_t> ints;
+    Shape shape = Shape::Int32Array;
+    int classIndex = -1;                  // Instance
+    std::vector<Value> members;           // Instance
+    std::vector<std::int32_t> ints;       // Int32Array
+    std::vector<std::int32_t> elements;   // OtherArray: the ids of the objects its elements name
 
-    bool IsInt32Array() const { return classIndex < 0; }
+    bool IsInt32Array() const { return shape == Shape::Int32Array; }
+    bool IsInstance() const { return shape == Shape::Instance; }
 };
 
 // A whole graph as read; every reference in it resolves to one of its objects.
@@ -121,7 +128,7 @@ struct Graph {
 
     const Object* Find(std::int32_t id) const;
     const Object* Root() const { return Find(rootId); }
-    // The class name of an object; empty for an array.
+    // The class name of an object; empty for an array or a string.
     std::string_view ClassName(const Object& object) const;
     // The value of the member `name`, or nullptr when the object's class has no such member.
     const Value* Member(const Object& object, std::string_view name) const;

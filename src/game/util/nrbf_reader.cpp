@@ -36,6 +36,51 @@ std::string KindName(std::uint8_t kind) {
     return "unknown record kind " + std::to_string(kind);
 }
 
+bool IsObjectRecord(std::uint8_t kind) {
+    switch (static_cast<RecordType>(kind)) {
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+        case RecordType::BinaryObjectString:
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The primitive types a value may have (Null and String only name kinds of records).
+bool IsValuePrimitive(std::uint8_t type) {
+    return type >= static_cast<std::uint8_t>(PrimitiveType::Boolean) &&
+           type <= static_cast<std::uint8_t>(PrimitiveType::UInt64) && type != 4;
+}
+
+// The fewest bytes one value of the type takes.
+std::size_t PrimitiveSize(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:  // Boolean, Byte, SByte; a Char (UTF-8) and a Decimal (a string) take one or more
+            return 1;
+    }
+}
+
 class Parser {
   public:
     explicit Parser(std::span<const std::uint8_t> bytes) : data_(bytes) {}
@@ -53,13 +98,9 @@ class Parser {
                 case RecordType::BinaryLibrary:
                     ReadLibrary();
                     break;
-                case RecordType::ClassWithMembersAndTypes:
-                case RecordType::ClassWithId:
-                case RecordType::ArraySinglePrimitive:
-                    ReadObject(static_cast<RecordType>(kind), at, 0);
-                    break;
                 default:
-                    Fail(at, KindName(kind) + " where an object or the end was expected");
+                    if (!IsObjectRecord(kind)) Fail(at, KindName(kind) + " where an object or the end was expected");
+                    ReadObject(static_cast<RecordType>(kind), at, 0);
             }
         }
     }
@@ -87,7 +128,7 @@ class Parser {
     }
 
     // A count that must fit both a limit and the bytes left, each item taking at least
-    // `bytesEach` bytes.
+    // `bytesEach` bytes (0: items may take none, as a run of nulls covers many array elements).
     std::size_t Count(const char* what, std::size_t limit, std::size_t bytesEach) {
         const std::size_t at = pos_;
         const std::int32_t n = Int32(what);
@@ -96,7 +137,7 @@ class Parser {
         if (count > limit)
             Fail(at, std::string(what) + " " + std::to_string(count) + " is above the limit of " +
                          std::to_string(limit));
-        if (count > Left() / bytesEach)
+        if (bytesEach && count > Left() / bytesEach)
             Fail(at, std::string(what) + " " + std::to_string(count) + " does not fit in the " +
                          std::to_string(Left()) + " bytes left");
         return count;
@@ -158,52 +199,94 @@ class Parser {
         graph_.libraries.push_back(std::move(lib));
     }
 
-    void ReadMemberType(MemberType& t, const std::string& member) {
+    PrimitiveType ValuePrimitive(const std::string& what) {
         const std::size_t at = pos_;
+        const std::uint8_t b = Byte();
+        if (!IsValuePrimitive(b)) Fail(at, what + " has unknown primitive type " + std::to_string(b));
+        return static_cast<PrimitiveType>(b);
+    }
+
+    // The extra information that follows a binary type, in a class record or an array record.
+    void ReadMemberType(MemberType& t, const std::string& member) {
         switch (t.binaryType) {
             case BinaryType::Primitive:
             case BinaryType::PrimitiveArray:
-                t.primitive = static_cast<PrimitiveType>(Byte());
-                if (t.primitive != PrimitiveType::Int32)
-                    Fail(at, "member '" + member + "' has primitive type " +
-                                 std::to_string(static_cast<int>(t.primitive)) + "; only Int32 is supported");
+                t.primitive = ValuePrimitive("member '" + member + "'");
                 return;
             case BinaryType::Class:
                 t.className = String("a member's class name");
                 t.libraryId = Int32("a member's class library");
                 return;
             case BinaryType::SystemClass:
-                String("a member's class name");
-                [[fallthrough]];
-            default:
-                Fail(at, "member '" + member + "' has binary type " +
-                             std::to_string(static_cast<int>(t.binaryType)) +
-                             "; only Int32, Int32 arrays and classes are supported");
+                t.className = String("a member's class name");
+                return;
+            default:  // String, Object, ObjectArray, StringArray: nothing more
+                return;
         }
     }
 
-    int ReadClassInfo(std::int32_t objectId, std::size_t at) {
+    // One primitive value: an Int32 as its number; any other is read past.
+    Value Primitive(PrimitiveType type) {
+        const std::size_t at = pos_;
+        switch (type) {
+            case PrimitiveType::Int32:
+                return {Value::Kind::Int32, Int32("a member value")};
+            case PrimitiveType::Decimal:
+                String("a decimal");
+                return {Value::Kind::Other, 0};
+            case PrimitiveType::Char: {  // one UTF-8 sequence: its first byte says how long
+                const std::uint8_t lead = Byte();
+                std::size_t more = 0;
+                if (lead >= 0xf8 || (lead >= 0x80 && lead < 0xc0)) Fail(at, "a character that is not UTF-8");
+                if (lead >= 0xf0)
+                    more = 3;
+                else if (lead >= 0xe0)
+                    more = 2;
+                else if (lead >= 0xc0)
+                    more = 1;
+                Need(more, "a character");
+                pos_ += more;
+                return {Value::Kind::Other, 0};
+            }
+            default: {
+                const std::size_t size = PrimitiveSize(type);
+                Need(size, "a member value");
+                pos_ += size;
+                return {Value::Kind::Other, 0};
+            }
+        }
+    }
+
+    BinaryType ReadBinaryType(const std::string& what) {
+        const std::size_t at = pos_;
+        const std::uint8_t b = Byte();
+        if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
+            Fail(at, what + " has unknown binary type " + std::to_string(b));
+        return static_cast<BinaryType>(b);
+    }
+
+    // A class record's own part. Without types (the serializer's shorter form) every member's value
+    // is a record of its own, as for a member of type Object; a system class names no library.
+    int ReadClassInfo(std::int32_t objectId, std::size_t at, bool withTypes, bool system) {
         ClassInfo info;
         info.name = String("a class name");
-        const std::size_t count = Count("the member count", kMaxMembers, 2);
+        const std::size_t count = Count("the member count", kMaxMembers, 1);
         SpendMembers(count, at);
         info.memberNames.reserve(count);
         for (std::size_t i = 0; i < count; ++i) info.memberNames.push_back(String("a member name"));
-        Need(count, "the member types");
-        info.memberTypes.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint8_t b = data_[pos_++];
-            if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
-                Fail(pos_ - 1,
-                     "member '" + info.memberNames[i] + "' has unknown binary type " + std::to_string(b));
-            info.memberTypes[i].binaryType = static_cast<BinaryType>(b);
+        info.memberTypes.resize(count, MemberType{BinaryType::Object, PrimitiveType::Int32, {}, 0});
+        if (withTypes) {
+            for (std::size_t i = 0; i < count; ++i)
+                info.memberTypes[i].binaryType = ReadBinaryType("member '" + info.memberNames[i] + "'");
+            for (std::size_t i = 0; i < count; ++i) ReadMemberType(info.memberTypes[i], info.memberNames[i]);
         }
-        for (std::size_t i = 0; i < count; ++i) ReadMemberType(info.memberTypes[i], info.memberNames[i]);
-        const std::size_t libAt = pos_;
-        info.libraryId = Int32("a class record");
-        if (!libraries_.count(info.libraryId))
-            Fail(libAt, "class " + info.name + " names library " + std::to_string(info.libraryId) +
-                            ", which was not defined before it");
+        if (!system) {
+            const std::size_t libAt = pos_;
+            info.libraryId = Int32("a class record");
+            if (!libraries_.count(info.libraryId))
+                Fail(libAt, "class " + info.name + " names library " + std::to_string(info.libraryId) +
+                                ", which was not defined before it");
+        }
         const int index = static_cast<int>(graph_.classes.size());
         if (!classRecords_.emplace(objectId, index).second)
             Fail(at, "object id " + std::to_string(objectId) + " is defined twice");
@@ -217,36 +300,111 @@ class Parser {
             Fail(at, "more than " + std::to_string(kMaxObjects) + " objects");
         Object object;
         object.id = Int32("an object record");
-        if (kind == RecordType::ArraySinglePrimitive) {
-            const std::size_t length = Count("the array length", kMaxArrayLength, 4);
-            const std::size_t typeAt = pos_;
-            const std::uint8_t type = Byte();
-            if (type != static_cast<std::uint8_t>(PrimitiveType::Int32))
-                Fail(typeAt, "array of primitive type " + std::to_string(type) + "; only Int32 is supported");
-            Need(length * 4, "an array");
-            object.ints.resize(length);
-            if constexpr (std::endian::native == std::endian::little) {
-                if (length) std::memcpy(object.ints.data(), data_.data() + pos_, length * 4);
-                pos_ += length * 4;
-            } else {
-                for (std::size_t i = 0; i < length; ++i) object.ints[i] = Int32();
+        switch (kind) {
+            case RecordType::ArraySinglePrimitive:
+                ReadPrimitiveArray(object);
+                break;
+            case RecordType::ClassWithId: {
+                const std::size_t metaAt = pos_;
+                const std::int32_t metadataId = Int32("a class record");
+                auto it = classRecords_.find(metadataId);
+                if (it == classRecords_.end())
+                    Fail(metaAt, "object " + std::to_string(object.id) + " reuses the class of object " +
+                                     std::to_string(metadataId) + ", which has not come before it");
+                object.shape = Object::Shape::Instance;
+                object.classIndex = it->second;
+                object.members = ReadMembers(object.classIndex, depth);
+                break;
             }
-        } else if (kind == RecordType::ClassWithId) {
-            const std::size_t metaAt = pos_;
-            const std::int32_t metadataId = Int32("a class record");
-            auto it = classRecords_.find(metadataId);
-            if (it == classRecords_.end())
-                Fail(metaAt, "object " + std::to_string(object.id) + " reuses the class of object " +
-                                 std::to_string(metadataId) + ", which has not come before it");
-            object.classIndex = it->second;
-            object.members = ReadMembers(object.classIndex, depth);
-        } else {
-            object.classIndex = ReadClassInfo(object.id, at);
-            object.members = ReadMembers(object.classIndex, depth);
+            case RecordType::BinaryObjectString:
+                object.shape = Object::Shape::String;
+                String("a string");
+                break;
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString:
+                object.shape = Object::Shape::OtherArray;
+                ReadElements(object, Count("the array length", kMaxArrayLength, 0), depth);
+                break;
+            case RecordType::BinaryArray:
+                ReadBinaryArray(object, depth);
+                break;
+            default:  // the four class records
+                object.shape = Object::Shape::Instance;
+                object.classIndex =
+                    ReadClassInfo(object.id, at,
+                                  kind == RecordType::ClassWithMembersAndTypes ||
+                                      kind == RecordType::SystemClassWithMembersAndTypes,
+                                  kind == RecordType::SystemClassWithMembers ||
+                                      kind == RecordType::SystemClassWithMembersAndTypes);
+                object.members = ReadMembers(object.classIndex, depth);
         }
         const std::int32_t id = object.id;
         graph_.objects.push_back(std::move(object));
         return id;
+    }
+
+    void ReadPrimitiveArray(Object& object) {
+        const std::size_t lengthAt = pos_;
+        const std::size_t length = Count("the array length", kMaxArrayLength, 1);
+        const PrimitiveType type = ValuePrimitive("an array");
+        if (length > Left() / PrimitiveSize(type))
+            Fail(lengthAt, "the array length " + std::to_string(length) + " does not fit in the " +
+                               std::to_string(Left()) + " bytes left");
+        if (type != PrimitiveType::Int32) {
+            object.shape = Object::Shape::OtherArray;
+            for (std::size_t i = 0; i < length; ++i) Primitive(type);
+            return;
+        }
+        object.ints.resize(length);
+        if constexpr (std::endian::native == std::endian::little) {
+            if (length) std::memcpy(object.ints.data(), data_.data() + pos_, length * 4);
+            pos_ += length * 4;
+        } else {
+            for (std::size_t i = 0; i < length; ++i) object.ints[i] = Int32();
+        }
+    }
+
+    // The elements of an array of objects or strings: each a record, or a run of nulls.
+    void ReadElements(Object& object, std::size_t count, int depth) {
+        std::int64_t pendingNulls = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (pendingNulls > 0) {
+                const auto skip = std::min<std::int64_t>(pendingNulls, static_cast<std::int64_t>(count - i));
+                pendingNulls -= skip;
+                i += static_cast<std::size_t>(skip) - 1;
+                continue;
+            }
+            const Value v = ReadMemberValue(depth, pendingNulls);
+            if (v.kind == Value::Kind::Reference) object.elements.push_back(v.number);
+        }
+        if (pendingNulls > 0) Fail(pos_, "a run of nulls is longer than the array");
+    }
+
+    // An array of any rank and element type. Only its size is checked; the elements are read past.
+    void ReadBinaryArray(Object& object, int depth) {
+        object.shape = Object::Shape::OtherArray;
+        const std::size_t at = pos_;
+        const std::uint8_t layout = Byte();
+        if (layout > 5) Fail(at, "unknown array layout " + std::to_string(layout));
+        const std::size_t rank = Count("the array rank", 32, 4);
+        if (rank == 0) Fail(at, "an array of rank 0");
+        std::size_t total = 1;
+        for (std::size_t i = 0; i < rank; ++i) {
+            const std::size_t length = Count("an array length", kMaxArrayLength, 0);
+            total = length == 0 || total == 0 ? 0 : total * length;
+            if (total > kMaxArrayLength)
+                Fail(at, "an array of more than " + std::to_string(kMaxArrayLength) + " elements");
+        }
+        if (layout >= 3)
+            for (std::size_t i = 0; i < rank; ++i) Int32("an array's lower bound");
+        MemberType element;
+        element.binaryType = ReadBinaryType("an array's element");
+        ReadMemberType(element, "an array's element");
+        if (element.binaryType != BinaryType::Primitive) return ReadElements(object, total, depth);
+        if (total > Left() / PrimitiveSize(element.primitive))
+            Fail(at, "an array of " + std::to_string(total) + " elements does not fit in the " +
+                         std::to_string(Left()) + " bytes left");
+        for (std::size_t i = 0; i < total; ++i) Primitive(element.primitive);
     }
 
     std::vector<Value> ReadMembers(int classIndex, int depth) {
@@ -256,11 +414,10 @@ class Parser {
         std::int64_t pendingNulls = 0;  // left of a run of nulls that covers several members
         for (std::size_t i = 0; i < count; ++i) {
             // Index again each time: nested objects may add classes and move the vector.
-            const BinaryType type =
-                graph_.classes[static_cast<std::size_t>(classIndex)].memberTypes[i].binaryType;
-            if (type == BinaryType::Primitive) {
-                if (pendingNulls > 0) Fail(pos_, "a run of nulls covers an Int32 member");
-                values[i] = {Value::Kind::Int32, Int32("a member value")};
+            const MemberType& type = graph_.classes[static_cast<std::size_t>(classIndex)].memberTypes[i];
+            if (type.binaryType == BinaryType::Primitive) {
+                if (pendingNulls > 0) Fail(pos_, "a run of nulls covers a primitive member");
+                values[i] = Primitive(type.primitive);
             } else if (pendingNulls > 0) {
                 --pendingNulls;
             } else {
@@ -293,14 +450,13 @@ class Parser {
                     pendingNulls = n - 1;
                     return {};
                 }
-                case RecordType::ClassWithMembersAndTypes:
-                case RecordType::ClassWithId:
-                case RecordType::ArraySinglePrimitive:
+                case RecordType::MemberPrimitiveTyped:
+                    return Primitive(ValuePrimitive("a typed value"));
+                default:
+                    if (!IsObjectRecord(kind)) Fail(at, KindName(kind) + " where a member value was expected");
                     if (depth >= kMaxNesting)
                         Fail(at, "objects nested more than " + std::to_string(kMaxNesting) + " deep");
                     return {Value::Kind::Reference, ReadObject(static_cast<RecordType>(kind), at, depth + 1)};
-                default:
-                    Fail(at, KindName(kind) + " where a member value was expected");
             }
         }
     }
@@ -318,7 +474,11 @@ class Parser {
         if (!graph_.Root())
             Fail(pos_ - 1, "the root object " + std::to_string(graph_.rootId) + " is missing");
         for (const Object& object : graph_.objects) {
-            if (object.IsInt32Array()) continue;
+            for (std::int32_t element : object.elements)
+                if (!graph_.Find(element))
+                    Fail(pos_ - 1, "an element of array " + std::to_string(object.id) + " refers to object " +
+                                       std::to_string(element) + ", which is missing");
+            if (!object.IsInstance()) continue;
             const ClassInfo& info = graph_.classes[static_cast<std::size_t>(object.classIndex)];
             for (std::size_t i = 0; i < object.members.size(); ++i) {
                 const Value& v = object.members[i];
@@ -329,11 +489,30 @@ class Parser {
                 if (!target)
                     Fail(pos_ - 1,
                          where + " refers to object " + std::to_string(v.number) + ", which is missing");
-                const bool wantArray = info.memberTypes[i].binaryType == BinaryType::PrimitiveArray;
-                if (target->IsInt32Array() != wantArray)
-                    Fail(pos_ - 1, where + " refers to object " + std::to_string(v.number) + ", which is " +
-                                       (wantArray ? "not an Int32 array" : "an array, not a class instance"));
+                if (const char* wrong = WrongTarget(info.memberTypes[i], *target))
+                    Fail(pos_ - 1, where + " refers to object " + std::to_string(v.number) + ", which is " + wrong);
             }
+        }
+    }
+
+    // What is wrong with `target` as the value of a member of this type; null when nothing is.
+    static const char* WrongTarget(const MemberType& type, const Object& target) {
+        using Shape = Object::Shape;
+        switch (type.binaryType) {
+            case BinaryType::PrimitiveArray:
+                if (type.primitive == PrimitiveType::Int32)
+                    return target.IsInt32Array() ? nullptr : "not an Int32 array";
+                return target.shape == Shape::OtherArray ? nullptr : "not an array of its primitive type";
+            case BinaryType::Class:
+            case BinaryType::SystemClass:  // arrays of classes and jagged arrays are declared as classes
+                return target.IsInstance() || target.shape == Shape::OtherArray ? nullptr : "not a class instance";
+            case BinaryType::String:
+                return target.shape == Shape::String ? nullptr : "not a string";
+            case BinaryType::StringArray:
+            case BinaryType::ObjectArray:
+                return target.shape == Shape::OtherArray || target.IsInt32Array() ? nullptr : "not an array";
+            default:
+                return nullptr;
         }
     }
 

@@ -1,9 +1,12 @@
 #pragma once
-// Reads an MS-NRBF object graph as the standard .NET serializer writes it for classes of
-// 32-bit integers, integer arrays and other such classes. It trusts nothing in the bytes:
-// every count and length is checked against the bytes left and a limit, nesting is bounded,
-// every reference must resolve, and any record it does not know makes the read fail with a
-// message that names the byte offset. It stops at the end record and ignores what follows.
+// Reads an MS-NRBF object graph as the standard .NET serializer writes it. It keeps what the
+// game's saves hold (classes of 32-bit integers, integer arrays and other such classes) and reads
+// past every other kind of value a newer save may carry (other primitives, strings, arrays of any
+// kind, system classes), so that a save with members we do not know is still read. It trusts
+// nothing in the bytes: every count and length is checked against the bytes left and a limit,
+// nesting is bounded, every reference must resolve to an object of the kind its member declares,
+// and a malformed record makes the read fail with a message that names the byte offset. It stops
+// at the end record and ignores what follows.
 #include <cstddef>
 #include <cstdint>
 #include <span>

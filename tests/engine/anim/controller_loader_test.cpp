@@ -112,6 +112,16 @@ TEST(ControllerLoader, FileWithAClipLibraryTakesItsClipsAndReportsBrokenOnes) {
         << library;
     std::ofstream(dir / "clips" / "fine.json") << R"({"clips": {"wave": {"length": 2}}})";
     EXPECT_EQ(engine::CheckClipLibrary(dir / "clips" / "fine.json"), "");
+    // A library without clips is broken itself, and its controllers say which library it is.
+    std::ofstream(dir / "clips" / "empty.json") << R"({"about": "no clips"})";
+    EXPECT_NE(engine::CheckClipLibrary(dir / "clips" / "empty.json").find("empty.json: (top): missing \"clips\""),
+              std::string::npos);
+    std::ofstream(dir / "uses_empty.json")
+        << R"({"clipLibrary": "empty", "layers": [{"states": [{"name": "w", "clip": "wave"}]}]})";
+    auto usesEmpty = engine::LoadAnimatorController(dir / "uses_empty.json", registry);
+    EXPECT_NE(usesEmpty.error.find("uses_empty.json: clip library empty: (top): missing \"clips\""),
+              std::string::npos)
+        << usesEmpty.error;
 }
 
 }  // namespace

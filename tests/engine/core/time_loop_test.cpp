@@ -82,3 +82,43 @@ TEST(FrameLoop, HooksAddedOrRemovedDuringAFrameChangeTheNextFrame) {
 }
 
 }  // namespace
+
+// A pause asked for in a frame's input holds from the next frame: that frame keeps the screen and its
+// widgets (input, drawing, the end of the frame) and passes no time, scaled or not; the time scale
+// the game set is left alone, and a resume plays again from the frame after it.
+TEST(FrameLoop, APausedFrameRunsOnlyInputRenderAndEndOfFrameAndPassesNoTime) {
+    Time::Reset();
+    Time::SetFixedDeltaTime(0.02f);
+    Time::SetTimeScale(0.5f);
+    engine::FrameLoop loop;
+    std::vector<std::string> calls;
+    for (int p = 0; p < static_cast<int>(Phase::Count); ++p)
+        loop.Add(static_cast<Phase>(p), "",
+                 [&calls, p] { calls.push_back(engine::PhaseName(static_cast<Phase>(p))); });
+    loop.Add(Phase::Input, "pause", [] { Time::SetPaused(true); });
+    loop.RunFrame(0.04f);  // asked in this frame's input: the frame still plays
+    EXPECT_FALSE(Time::paused());
+    EXPECT_EQ(calls.size(), static_cast<std::size_t>(Phase::Count));
+    const double played = Time::time(), playedUnscaled = Time::unscaledTime();
+
+    calls.clear();
+    loop.RunFrame(0.04f);
+    EXPECT_TRUE(Time::paused());
+    EXPECT_EQ(calls, (std::vector<std::string>{"Input", "Render", "EndOfFrame"}));
+    EXPECT_EQ(loop.fixedStepsLastFrame(), 0);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.0f);
+    EXPECT_DOUBLE_EQ(Time::time(), played);
+    EXPECT_DOUBLE_EQ(Time::unscaledTime(), playedUnscaled);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+    EXPECT_EQ(Time::frameCount(), 1);  // paused frames are still frames (input scripts count them)
+
+    Time::SetPaused(false);
+    calls.clear();
+    loop.RunFrame(0.04f);
+    EXPECT_FALSE(Time::paused());
+    EXPECT_EQ(calls.front(), "Input");
+    EXPECT_GT(Time::time(), played);
+    Time::Reset();
+    EXPECT_FALSE(Time::paused());
+}

@@ -73,19 +73,20 @@ struct RayCase {
     glm::vec3 normal;
 };
 
-TEST(ShapeMath, SegmentReportsItsFirstEntryAndNotAShapeHoldingTheStart) {
+TEST(ShapeMath, SegmentReportsItsFirstPointInTheShapeItsStartIncluded) {
     const RayCase cases[] = {
         {"sphere ahead", Sphere(1), {-5, 0, 0}, {5, 0, 0}, true, 0.4f, {-1, 0, 0}},
         {"sphere beyond the end", Sphere(1), {-5, 0, 0}, {-2, 0, 0}, false, 0, {}},
-        {"start inside sphere", Sphere(1), {0, 0, 0}, {5, 0, 0}, false, 0, {}},
+        {"start inside sphere", Sphere(1), {0, 0, 0}, {5, 0, 0}, true, 0, {-1, 0, 0}},
+        {"start inside capsule", Capsule(0.5f, 3), {0, 1, 0}, {0, 1, 5}, true, 0, {0, 0, -1}},
         {"capsule side", Capsule(0.5f, 3), {-5, 0.8f, 0}, {5, 0.8f, 0}, true, 0.45f, {-1, 0, 0}},
         {"capsule cap from above", Capsule(0.5f, 3), {0, 5, 0}, {0, -5, 0}, true, 0.35f, {0, 1, 0}},
         {"passes the capsule", Capsule(0.5f, 3), {-5, 0, 0.6f}, {5, 0, 0.6f}, false, 0, {}},
         {"box face", Box({2, 2, 2}), {0, 0, -5}, {0, 0, 5}, true, 0.4f, {0, 0, -1}},
-        {"start inside box", Box({2, 2, 2}), {0, 0, 0}, {0, 0, 5}, false, 0, {}},
+        {"start inside box", Box({2, 2, 2}), {0, 0, 0}, {0, 0, 5}, true, 0, {0, 0, -1}},
     };
     for (const auto& c : cases) {
-        auto r = SegmentEntersShape(PlaceShape(c.shape, {}, kId), c.from, c.to);
+        auto r = SegmentMeetsShape(PlaceShape(c.shape, {}, kId), c.from, c.to);
         ASSERT_EQ(r.has_value(), c.hit) << c.name;
         if (!r) continue;
         EXPECT_NEAR(r->t, c.t, 1e-4f) << c.name;

@@ -40,6 +40,9 @@ TEST(InputScript, BrokenScriptsNameTheEvent) {
         {R"({"events": [{"at": 1, "key": "O", "click": "x"}]})", "exactly one kind"},
         {R"({"events": [{"at": 1, "dt": 0.02}]})", "a \"dt\" is timed by \"frame\""},
         {R"({"events": [{"frame": 1, "dt": "fast"}]})", "\"dt\" is the frame's seconds"},
+        // Never shortened in silence: a delta the game would not play as given is refused.
+        {R"({"events": [{"frame": 1, "dt": 0.3334}]})", "\"dt\" is the frame's seconds, 0 to 1/3 (the longest frame"},
+        {R"({"events": [{"frame": 1, "dt": 3600}]})", "\"dt\" is the frame's seconds, 0 to 1/3"},
         {R"({"events": [{"frame": 1, "key": "W", "action": "hold"}]})", "\"action\" is \"press\""},
         {R"({"events": [{"frame": 1, "joystick": null, "action": "down"}]})", "\"action\" belongs to key"},
         {R"({"events": [{"frame": 1, "pointer": "down", "pos": [0, 0], "id": 99}]})", "\"id\" is a finger"},
@@ -167,7 +170,7 @@ TEST(InputScript, EventsWrittenAsTextReadBackTheSame) {
         {"frame": 0, "dt": 0.016}, {"frame": 2, "key": "W", "action": "down"}, {"frame": 3, "key": "O"},
         {"frame": 4, "pointer": "move", "pos": [0.1234567890123, 0.5], "id": 2},
         {"frame": 5, "joystick": [0.3, -1]}, {"frame": 6, "joystick": null}, {"frame": 7, "click": "win.next"},
-        {"frame": 8, "screen": [720, 1280]}]})";
+        {"frame": 8, "screen": [720, 1280]}, {"frame": 9, "dt": 0.33333334}]})";
     InputScript script;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(text, "a.json", script, error)) << error;
@@ -187,6 +190,8 @@ TEST(InputScript, EventsWrittenAsTextReadBackTheSame) {
         EXPECT_EQ(a.dt, b.dt);
     }
     EXPECT_EQ(InputScript::EventText(script.events()[0]), R"({"dt":0.016,"frame":0})");
+    // A hitch is recorded as the cap, which reads back as the cap itself.
+    EXPECT_EQ(script.events().back().dt, Time::kDefaultMaximumDelta);
 }
 
 TEST(InputScript, DeltasHoldFromTheirFrameUntilTheNextAndKeysStayHeld) {

@@ -119,6 +119,17 @@ TEST_F(SceneHud, ScriptClicksReportMissingHiddenAndDisabledWidgets) {
     EXPECT_EQ(UiModule::Click("win.next"), ClickResult::NotFound);
 }
 
+// A menu that must answer while the game stands still hears the canvas beside the emitter: every sink
+// on the canvas object gets each action, in their order there, and one that comes later is heard too.
+TEST_F(SceneHud, EverySinkOnTheCanvasObjectHearsEachAction) {
+    winScreen->SetActive(true);
+    ASSERT_EQ(UiModule::Click("win.next"), ClickResult::Clicked);
+    auto* second = hud->AddComponent<SinkRecorder>();
+    ASSERT_EQ(UiModule::Click("win.next"), ClickResult::Clicked);
+    EXPECT_EQ(sink->log, (std::vector<std::string>{"click:win.next", "click:win.next"}));
+    EXPECT_EQ(second->log, (std::vector<std::string>{"click:win.next"}));
+}
+
 TEST_F(SceneHud, JoystickFollowsTheFingerAndTheKeysAndLetsGoWhenHidden) {
     Input::BeginFrame();
     Input::PointerDown(1, {300, 100});

@@ -62,6 +62,18 @@ TEST(BulletCollisionSystemTest, AStraightBulletHitsTheFirstCharacterOfItsMaskOnI
     EXPECT_EQ(w.Damage(beyond), 0);
 }
 
+// The path covered includes its end: a test that begins inside a body hits it then, not a test later.
+TEST(BulletCollisionSystemTest, AStraightBulletHitsTheCharacterHoldingItAtTheTest) {
+    BulletWorld w;
+    Fighter orc = w.Spawn(Kind::Enemy, 5, DieType::None, {0, 0, 1.35f});
+    w.Fire(kEnemies);
+    // The first test comes once 0.1 s has gathered: in the sixth frame of 0.02 s (in floats), about
+    // 1.56 ahead, inside the body (1.0 to 1.7) and past nothing before it.
+    for (int frame = 0; frame < 6; ++frame) w.Frame(kDt);
+    EXPECT_EQ(w.Damage(orc), 3);
+    EXPECT_EQ(w.Count<Bullet>(), 0);
+}
+
 TEST(BulletCollisionSystemTest, AStraightBulletStopsUnharmedAtAColliderThatIsNoCharacter) {
     for (const bool unlinkedView : {false, true}) {
         BulletWorld w;

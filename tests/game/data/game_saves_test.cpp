@@ -229,6 +229,17 @@ TEST(GameSaves, ReadsTheStandardSerializersFilesAndWritesTheSameBytes) {
     }
 }
 
+// A later version of the game (tests/game/util/peer/newer_save.cs) whose saves carry members of
+// every kind the serializer writes beside the two we read: the level is kept, the file stays.
+TEST(GameSaves, ASaveOfANewerVersionKeepsTheLevelAndSkipsWhatItDoesNotKnow) {
+    TempDataFolder data;
+    WriteBytes(data.Saves() + "/gs", ReadBytes(testing_support::Fixture("saves/mono_newer_version.gs")));
+    LogCapture log;
+    EXPECT_EQ(GameSaves::Load(), With(7, std::vector<std::int32_t>{2, 0, 1}));
+    EXPECT_FALSE(std::filesystem::exists(data.Saves() + "/gs.corrupt"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "Saves| error load gs"), 0);
+}
+
 TEST(GameSaves, GraphsOfTheWrongShapeAreRefusedWithAReason) {
     using namespace client::nrbf;
     auto graphOf = [](auto build) {

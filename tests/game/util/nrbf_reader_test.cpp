@@ -122,6 +122,79 @@ TEST(NrbfReader, NullRunsInBothFormsCoverSeveralMembers) {
     }
 }
 
+MemberType Primitive(PrimitiveType type) {
+    return {BinaryType::Primitive, type, {}, 0};
+}
+
+// An Int32 array of id 3 as raw bytes, to follow a value that refers to it.
+const std::vector<int> kIntArray3 = {15, 3, 0, 0, 0, 1, 0, 0, 0, 8, 7, 0, 0, 0};
+
+// Root "S" with members before (Int32 1), x (of `type`, its value the raw bytes given) and after
+// (Int32 2), then the raw records `then`.
+std::vector<std::uint8_t> Between(const MemberType& type, const std::vector<int>& value,
+                                  const std::vector<int>& then = {}) {
+    Writer w = Start();
+    w.ClassWithMembersAndTypes(1, Class("S", {"before", "x", "after"}, {MemberType::Int32(), type, MemberType::Int32()}));
+    w.Int32(1);
+    auto out = w.Take();
+    for (int b : value) out.push_back(static_cast<std::uint8_t>(b));
+    RawInt(out, 2);
+    for (int b : then) out.push_back(static_cast<std::uint8_t>(b));
+    Raw(out, {static_cast<int>(RecordType::MessageEnd)});
+    return out;
+}
+
+// A save of a later version may carry members of any type the serializer writes: each is read past
+// by its record type, and the members around it keep their values.
+TEST(NrbfReader, AMemberOfAKindTheGameDoesNotReadIsReadPast) {
+    const auto utf8 = [](std::string s) {
+        std::vector<int> out{static_cast<int>(s.size())};
+        for (unsigned char c : s) out.push_back(c);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        MemberType type;
+        std::vector<int> value;
+        Value::Kind kind;
+    };
+    std::vector<int> decimal = utf8("12.5"), text = {6, 5, 0, 0, 0};
+    for (int b : utf8("hi")) text.push_back(b);
+    const Case cases[] = {
+        {"a bool", Primitive(PrimitiveType::Boolean), {1}, Value::Kind::Other},
+        {"a two-byte character", Primitive(PrimitiveType::Char), {0xc3, 0xa9}, Value::Kind::Other},
+        {"a decimal", Primitive(PrimitiveType::Decimal), decimal, Value::Kind::Other},
+        {"a double", Primitive(PrimitiveType::Double), {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}, Value::Kind::Other},
+        {"a date", Primitive(PrimitiveType::DateTime), {1, 2, 3, 4, 5, 6, 7, 8}, Value::Kind::Other},
+        {"a string", {BinaryType::String, {}, {}, 0}, text, Value::Kind::Reference},
+        {"a null string", {BinaryType::String, {}, {}, 0}, {10}, Value::Kind::Null},
+        {"a string array with a repeated string and a null",
+         {BinaryType::StringArray, {}, {}, 0},
+         {17, 6, 0, 0, 0, 3, 0, 0, 0, 6, 7, 0, 0, 0, 1, 'a', 10, 9, 7, 0, 0, 0},
+         Value::Kind::Reference},
+        {"a boxed int", {BinaryType::Object, {}, {}, 0}, {8, 8, 5, 0, 0, 0}, Value::Kind::Int32},
+        {"a double array", {BinaryType::PrimitiveArray, PrimitiveType::Double, {}, 0},
+         {15, 8, 0, 0, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0}, Value::Kind::Reference},
+        {"an array of a thousand nulls", {BinaryType::ObjectArray, {}, {}, 0},
+         {16, 8, 0, 0, 0, 0xe8, 3, 0, 0, 14, 0xe8, 3, 0, 0}, Value::Kind::Reference},
+        {"a system class", {BinaryType::SystemClass, {}, "System.Collections.Generic.List`1", 0},
+         {4, 9, 0, 0, 0, 1, 'L', 1, 0, 0, 0, 1, 'n', 0, 8, 3, 0, 0, 0}, Value::Kind::Reference},
+        {"a jagged array", {BinaryType::SystemClass, {}, "System.Int32[][]", 0},
+         {7, 10, 0, 0, 0, 1, 1, 0, 0, 0, 2, 0, 0, 0, 7, 8, 15, 11, 0, 0, 0, 1, 0, 0, 0, 8, 4, 0, 0, 0, 10},
+         Value::Kind::Reference},
+        {"a class without member types", {BinaryType::Object, {}, {}, 0},
+         {3, 12, 0, 0, 0, 1, 'K', 2, 0, 0, 0, 1, 'a', 1, 'b', 2, 0, 0, 0, 8, 1, 1, 10}, Value::Kind::Reference},
+    };
+    for (const Case& c : cases) {
+        const ReadResult r = Read(Between(c.type, c.value));
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        const Object& root = *r.graph.Root();
+        EXPECT_EQ(r.graph.Member(root, "before")->number, 1) << c.what;
+        EXPECT_EQ(r.graph.Member(root, "x")->kind, c.kind) << c.what;
+        EXPECT_EQ(r.graph.Member(root, "after")->number, 2) << c.what;
+    }
+}
+
 struct Hostile {
     const char* what;
     std::function<std::vector<std::uint8_t>()> bytes;
@@ -208,11 +281,11 @@ TEST(NrbfReader, RejectsHostileInputWithAPlacedMessage) {
              return HolderThen({15, 3, 0, 0, 0, 0xe8, 3, 0, 0, 8, 1, 2, 3});
          },
          "does not fit"},
-        {"array of doubles",
+        {"array of doubles where Int32s are declared",
          [] {
              return HolderThen({15, 3, 0, 0, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 11});
          },
-         "only Int32"},
+         "not an Int32 array"},
         {"string length of six groups",
          [] {
              std::vector<std::uint8_t> b = Start(1).Take();
@@ -276,14 +349,26 @@ TEST(NrbfReader, RejectsHostileInputWithAPlacedMessage) {
              return w.Take();
          },
          "library 77"},
-        {"string member",
+        {"string member without its value",
          [] {
              Writer w = Start();
              w.ClassWithMembersAndTypes(1, Class("C", {"s"}, {MemberType{BinaryType::String, {}, {}, 0}}));
              w.MessageEnd();
              return w.Take();
          },
-         "only Int32, Int32 arrays and classes"},
+         "message end record where a member value was expected"},
+        {"string member naming an array",
+         [] {
+             return Between(MemberType{BinaryType::String, {}, {}, 0}, {9, 3, 0, 0, 0}, kIntArray3);
+         },
+         "which is not a string"},
+        {"unknown primitive type", [] { return Between(Primitive(PrimitiveType(19)), {}); }, "unknown primitive type 19"},
+        {"character that is not UTF-8",
+         [] { return Between(Primitive(PrimitiveType::Char), {0x80}); },
+         "not UTF-8"},
+        {"string array element naming a missing object",
+         [] { return Between(MemberType{BinaryType::StringArray, {}, {}, 0}, {17, 3, 0, 0, 0, 1, 0, 0, 0, 9, 42, 0, 0, 0}); },
+         "refers to object 42, which is missing"},
         {"missing root",
          [] {
              Writer w = Start(5);
