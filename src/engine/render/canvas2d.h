@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/internal/font.h"
+#include "engine/render/font.h"
 #include "engine/render/text_align.h"
 #include "engine/render/internal/textures.h"
 

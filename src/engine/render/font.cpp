@@ -1,4 +1,4 @@
-#include "engine/render/internal/font.h"
+#include "engine/render/font.h"
 
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>

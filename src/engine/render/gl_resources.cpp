@@ -5,7 +5,7 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "engine/render/internal/font.h"
+#include "engine/render/font.h"
 #include "engine/render/mesh_data.h"
 
 namespace engine::gl {

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
-#include "engine/render/internal/font.h"
+#include "engine/render/font.h"
 
 namespace engine {
 namespace {

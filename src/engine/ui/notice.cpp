@@ -5,7 +5,7 @@
 
 #include "engine/core/time.h"
 #include "engine/render/canvas2d.h"
-#include "engine/render/internal/font.h"
+#include "engine/render/font.h"
 
 namespace engine {
 namespace {
