@@ -12,26 +12,38 @@ namespace app {
 namespace {
 
 constexpr float kText = 18, kLine = 24, kMargin = 12;
-constexpr std::size_t kShown = 12;  // problems on screen; the log has them all
+constexpr std::size_t kShown = 14;  // lines on screen; the log has every problem whole
 
-// The problems over the top of the screen, each on one line cut to the screen's width.
+// The problems broken into lines no wider than `width` at the panel's text size.
+std::vector<std::string> Lines(const std::vector<std::string>& problems, float width) {
+    const engine::Font* font = engine::Font::Default();
+    std::vector<std::string> lines;
+    for (const std::string& problem : problems) {
+        if (!font) {
+            lines.push_back(problem);
+            continue;
+        }
+        for (std::string& l : font->Wrap(problem, width, kText, "    ")) lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+// The problems over the top of the screen.
 void DrawProblems(const std::vector<std::string>& problems, engine::DrawList& list) {
     if (problems.empty()) return;
     const glm::vec2 screen = engine::Input::screenSize();
-    const std::size_t shown = std::min(problems.size(), kShown);
-    const float height = kLine * static_cast<float>(shown + 1) + kMargin * 2;
-    list.ui.Rect({{kMargin, kMargin}, {screen.x - kMargin, kMargin + height}}, {0.05f, 0.02f, 0.02f, 0.85f}, 8);
-    const float width = screen.x - 4 * kMargin;
-    auto line = [&](std::string text, std::size_t row, glm::vec4 color) {
-        const engine::Font* font = engine::Font::Default();
-        while (font && text.size() > 4 && font->Measure(text, kText) > width) text.resize(text.size() - 4), text += "...";
+    std::vector<std::string> lines = Lines(problems, screen.x - 4 * kMargin);
+    if (lines.size() > kShown) lines.resize(kShown), lines.back() = "...";
+    const float height = kLine * static_cast<float>(lines.size() + 1) + kMargin * 2;
+    list.ui.Rect({{kMargin, kMargin}, {screen.x - kMargin, kMargin + height}}, {0.08f, 0.03f, 0.03f, 0.96f}, 8);
+    auto line = [&](const std::string& text, std::size_t row, glm::vec4 color) {
         const float y = kMargin * 2 + kLine * static_cast<float>(row);
         list.ui.Text(text, {{kMargin * 2, y}, {screen.x - kMargin * 2, y + kLine}}, kText, color);
     };
     line(std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
              " in the content: the last good scene plays on",
          0, {1.0f, 0.55f, 0.5f, 1.0f});
-    for (std::size_t i = 0; i < shown; ++i) line(problems[i], i + 1, {1, 1, 1, 1});
+    for (std::size_t i = 0; i < lines.size(); ++i) line(lines[i], i + 1, {1, 1, 1, 1});
 }
 
 }  // namespace

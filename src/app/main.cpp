@@ -67,9 +67,8 @@ int main(int argc, char** argv) {
     if (EM_ASM_INT({ return typeof window != 'undefined' ? 1 : 0; }))
         args.insert(args.begin(), {"--content", "/content", "--data-dir", "/save"});
 #endif
-    // The commands that are not a run end on a stop at once, as any tool does.
-    if (!args.empty() && (args[0] == "save" || args[0] == "sounds" || args[0] == "validate"))
-        app::LeaveStopSignalsToTheSystem();
+    // The commands that are not a run (a play or a replay) end on a stop at once, as any tool does.
+    if (!args.empty() && !args[0].starts_with("-") && args[0] != "replay") app::LeaveStopSignalsToTheSystem();
     if (!args.empty() && args[0] == "save") return app::RunSaveCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "sounds") return app::RunSoundsCommand({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "replay") return app::RunReplayCommand(std::span(args).subspan(1));

@@ -242,6 +242,8 @@ std::string Usage() {
         "usage: echo-army [FLAGS]              play (a window; without a display it plays itself)\n"
         "       echo-army validate [--help]    check the content's scenes and templates\n"
         "       echo-army bake-nav [--help]    bake the scenes' navigation meshes into the content\n"
+        "       echo-army preview SCENE        draw a level from above into a PNG (preview --help)\n"
+        "       echo-army playtest [SCENE...]  play the levels with the autoplay, a table of how it went\n"
         "       echo-army save show|set|clear  look at or change the saved progress (save --help)\n"
         "       echo-army sounds FILE.wav      render the game's sounds into a WAV file to listen to\n"
         "       echo-army replay FILE [FLAGS]  play a recording (--record) in a window, or --headless\n\n";

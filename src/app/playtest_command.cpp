@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
@@ -149,6 +150,9 @@ json Summary(const std::vector<const PlayedRun*>& runs) {
         for (auto& [kind, count] : kills.items()) count = count.get<double>() + rec["kills"].value(kind, 0);
     }
     const double n = std::max<double>(1, static_cast<double>(runs.size()));
+    // Runs that end alike tell that nothing the seed draws changes the fight.
+    const bool alike = won % static_cast<int>(std::max<std::size_t>(1, runs.size())) == 0 &&
+                       std::adjacent_find(times.begin(), times.end(), std::not_equal_to<>()) == times.end();
     for (auto& [kind, count] : kills.items()) count = count.get<double>() / n;
     return {{"runs", runs.size()},
             {"won", won},
@@ -159,7 +163,8 @@ json Summary(const std::vector<const PlayedRun*>& runs) {
             {"kills", kills},
             {"superBlows", superBlows / n},
             {"attackFlies", attackFlies / n},
-            {"heroHealth", health / n}};
+            {"heroHealth", health / n},
+            {"seedsAlike", alike}};
 }
 
 void PrintTable(const json& levels) {
@@ -202,6 +207,10 @@ int RunPlaytestCommand(const std::vector<std::string>& args) {
         if (name != "tutor0" && std::stoi(name.substr(3)) >= levelCount) continue;  // never scheduled
         levels.push_back(name);
     }
+    // In the order they are played: the tutorial, then the levels by number.
+    auto number = [](const std::string& name) { return name.starts_with("lvl") ? std::stoi(name.substr(3)) : -1; };
+    std::sort(levels.begin(), levels.end(),
+              [&](const std::string& x, const std::string& y) { return number(x) < number(y); });
     if (a.scenes.empty()) a.scenes = levels;
     for (const std::string& s : a.scenes)
         if (std::find(levels.begin(), levels.end(), s) == levels.end()) {
@@ -244,6 +253,10 @@ int RunPlaytestCommand(const std::vector<std::string>& args) {
     }
     out["neverWon"] = neverWon;
     PrintTable(out["levels"]);
+    if (a.seeds > 1 && std::all_of(out["levels"].begin(), out["levels"].end(),
+                                   [](const json& l) { return l["summary"]["seedsAlike"].get<bool>(); }))
+        std::printf("note: every seed played each level alike (the same result and time): what the seed draws "
+                    "does not change these fights\n");
     // The runs' folders stay when one of them has no report, for its log.
     if (std::all_of(runs.begin(), runs.end(), [](const PlayedRun& r) { return !r.record.is_null(); }))
         fs::remove_all(work, ec);

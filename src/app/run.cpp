@@ -22,6 +22,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/host/engine_host.h"
+#include "engine/host/process_state.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/folder_hash.h"
@@ -244,10 +245,11 @@ int ReadSetup(Options& options, const engine::Content& content, Setup& setup) {
     return kGoOn;
 }
 
-// The seed, the frame clock, and the folders that the engine and the game read on demand.
+// The seed, the process-wide state (engine/host/process_state.h), and the folders that the engine
+// and the game read on demand.
 void ResetRunState(const Options& options, const engine::Content& content) {
     if (options.seed) engine::Random::Seed(*options.seed);
-    engine::Time::Reset();
+    engine::ResetProcessState();
     engine::Time::SetFixedDeltaTime(content.project().fixedStep());
     client::ConfigLibrary::SetFolder(content.root());
     engine::ControllerLibrary::Global().SetFolder(content.root() / "animators");

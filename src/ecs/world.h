@@ -101,6 +101,14 @@ class World {
             return GetUnstepped(pool, id);
         return Add(pool, id, slot, edge);
     }
+    // The component of type T of a live entity, or null when it has none. Adds nothing, so a tool
+    // that only looks (over every type of a catalogue) compiles none of the adding code.
+    template <class T>
+    T* FindComponent(int id) {
+        const std::uint32_t tid = detail::ComponentTypeIndex<T>();
+        if (tid >= typeCount_ || !pools_[tid] || !types_[tid].In(*SlotOf(id).arch)) return nullptr;
+        return &static_cast<detail::Pool<T>&>(*pools_[tid]).At(id);
+    }
     template <class T>
     bool HasComponent(int id) const {
         std::uint32_t tid = detail::ComponentTypeIndex<T>();

@@ -105,4 +105,34 @@ TEST(EnemyRun, TheArmyMeetsTheEnemiesOnAnIsland) {
     EXPECT_EQ(Read(dir.path() + "/b.jsonl"), trace) << "a seeded run repeats";
 }
 
+// A character that stands inside an eye when the level starts is on the eye's list from the first
+// frame: the grunt moved over the hero sees him (and he it) in the first pass, with no step taken.
+TEST(EnemyRun, AnEnemyStandingOverTheHeroAtTheStartSeesHimInTheFirstFrame) {
+    testing_support::TempFolder dir;
+    const std::string data = dir.path() + "/data";
+    const std::string content = testing_support::ContentWithLevel(dir.path(), "lvl1", "island_fight");
+    const std::string scene = content + "/scenes/lvl1.json";
+    json level = json::parse(Read(scene));
+    level["objects"][13]["children"][0]["position"] = {0, 0, 3};  // Grunt0, 3 ahead of the hero
+    std::ofstream(scene) << level.dump(1);
+    const testing_support::RunResult run =
+        testing_support::RunGame("--headless --frames 3 --dt 0.02 --seed 7 --scene lvl1 --content " + content +
+                                 " --data-dir " + data + " --trace " + dir.path() + "/a.jsonl");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream lines(Read(dir.path() + "/a.jsonl"));
+    std::string first;
+    std::getline(lines, first);
+    Cast cast;
+    std::set<int> seeing;
+    const json frame = json::parse(first);
+    for (const json& change : frame["changes"]) {
+        cast.Learn(change);
+        if (change["system"] == "between passes" && change.value("added", "") == "BotEyeFoundTargetEvent")
+            seeing.insert(change["entity"].get<int>());
+    }
+    ASSERT_FALSE(cast.enemies.empty());
+    EXPECT_TRUE(seeing.count(*cast.enemies.begin())) << first.substr(0, 3000);
+    EXPECT_TRUE(seeing.count(0)) << "the hero, the first entity made";
+}
+
 }  // namespace

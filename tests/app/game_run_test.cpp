@@ -283,6 +283,66 @@ TEST_F(GameRun, ContentFaultsAreRefusedAtLoadAndReportedByValidate) {
          },
          "the hero's CharacterView.attackFlyPoints (Hero/AttackFlyPoints) has 3 children; the attack fly "
          "throws from children 0 to 4"},
+        // Content the player could not finish.
+        {"a win screen with no way on", "templates/hud.json",
+         [&](json& h) { named(named(h["children"], "WinScreen")["children"], "win.next")["name"] = "next"; },
+         "tutor0.json: Level: the win screen (HUD/WinScreen) has no button named \"win.next\""},
+        {"a retry that is no button", "templates/hud.json",
+         [&](json& h) {
+             json& retry = named(named(h["children"], "FailScreen")["children"], "fail.try_again");
+             retry["behaviours"].erase(2);
+         },
+         "the fail screen's \"fail.try_again\" (HUD/FailScreen/fail.try_again) is no Button"},
+        {"a super blow button of another name", "templates/hud.json",
+         [&](json& h) {
+             std::string text = h.dump();  // the references to it follow it
+             for (std::size_t at; (at = text.find("HUD/super_blow")) != std::string::npos;)
+                 text.replace(at, 14, "HUD/super");
+             h = json::parse(text);
+             named(h["children"], "super_blow")["name"] = "super";
+         },
+         "canvasView.superBlowBtn (HUD/super) has no button named \"super_blow\""},
+        {"two heroes", "scenes/tutor0.json",
+         [&](json& s) {
+             json second = named(s["objects"], "Hero");
+             second["name"] = "Hero2";
+             s["objects"].push_back(second);
+         },
+         "tutor0.json: Level: 2 heroes (objects with a PlayerView: Hero, Hero2); a level plays one, "
+         "sceneData.playerView (Hero), and the others stand inert"},
+        {"an enemy off the ground", "scenes/tutor0.json",
+         [&](json& s) { named(s["objects"], "Enemies")["children"][0]["position"] = {40, 0, 15}; },
+         "tutor0.json: Level: enemy Enemies/Grunt0 at (40.0, 15.0) stands off the navigation mesh (none within "
+         "2 m), so the army cannot reach it"},
+        {"an enemy on an island", "scenes/tutor0.json",
+         [&](json& s) {
+             json island = named(s["objects"], "Ground0");
+             island["name"] = "Island";
+             island["position"] = {0, -0.6, 60};
+             for (json& b : island["behaviours"])
+                 if (b.contains("size")) b["size"][2] = 10;
+             s["objects"].push_back(island);
+             named(s["objects"], "Enemies")["children"][0]["position"] = {0, 0, 60};
+         },
+         "tutor0.json: Level: enemy Enemies/Grunt0 at (0.0, 60.0) cannot be reached on the navigation mesh "
+         "from the hero's start (0.0, 0.0): the nearest the hero can get is (0.0, 29.2), 30.8 m from it"},
+        {"an animation event nobody takes", "animators/clips/figure.json",
+         [](json& f) { f["clips"]["attack"]["events"][0]["function"] = "OnNobody"; },
+         "tutor0.json: Hero: animator controller \"hero\": clip \"attack\" calls \"OnNobody\", which no "
+         "behaviour of this object has"},
+        {"a clone's animation event nobody takes", "animators/clone.json",
+         [](json& c) { c["clips"] = {{"idle", {{"length", 1}, {"events", {{{"time", 0.5}, {"function", "OnNobody"}}}}}}}; },
+         "tutor0.json: the clone template \"player_clone\": Clone: animator controller \"clone\": clip \"idle\" "
+         "calls \"OnNobody\", which no behaviour of this object has"},
+        {"a clip moving a part no figure has", "animators/clips/figure.json",
+         [](json& f) { f["clips"]["idle"]["tracks"]["tail"] = f["clips"]["idle"]["tracks"]["body"]; },
+         "tutor0.json: Hero: animator controller \"hero\": its clips move part \"tail\", which this object has "
+         "no descendant of that name for"},
+        {"an enemy born dead", "templates/enemy_melee.json", [](json& e) { e["behaviours"][4]["health"] = 0; },
+         "enemy_melee.json: /behaviours/4/health: 0 is out of range: it must lie in 1 .. 1000000"},
+        {"a melee reach of nothing", "templates/enemy_melee.json",
+         [](json& e) { e["behaviours"][4]["attackDistance"] = 0; },
+         "enemy_melee.json: /behaviours/4/attackDistance: 0 is out of range: it must lie in 0.01 .. 100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

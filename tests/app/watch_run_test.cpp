@@ -40,10 +40,12 @@ TEST(WatchRun, AChangedContentFileReloadsTheLevelOrShowsWhyNot) {
                                  " --data-dir " + data.string() + " --report " + report;
         // Edited twice, in case the first edit comes before the run has started to watch.
         const std::string edit = "cd " + content.string() + " && " + c.edit;
-        const auto r = RunCommand("( (sleep 2; " + edit + "; sleep 1.5; " + edit +
-                                  ") & timeout --preserve-status -s TERM 6 " + game + "; s=$?; wait; exit $s )");
+        // Generous times: a sanitizer build on a busy machine takes seconds to load the level.
+        const auto r = RunCommand("( (sleep 4; " + edit + "; sleep 3; " + edit +
+                                  ") & timeout --preserve-status -s TERM 12 " + game + "; s=$?; wait; exit $s )");
         EXPECT_EQ(r.status, 143) << c.what << ": " << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << c.what << ": " << r.output;
+        ASSERT_TRUE(fs::exists(report)) << c.what << ": " << r.output;
         const nlohmann::json levels = nlohmann::json::parse(std::ifstream(report))["levels"];
         if (c.reloads)
             EXPECT_GE(levels.size(), 2u) << c.what << ": " << levels.dump();

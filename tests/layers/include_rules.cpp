@@ -142,8 +142,22 @@ std::optional<std::string> Resolve(const fs::path& repo, const std::string& file
     return std::nullopt;
 }
 
+// The internal rule that keeps `file` from including `target`, or null.
+const InternalRule* InternalTo(const Rules& rules, std::string_view target, std::string_view file) {
+    for (const InternalRule& rule : rules.internals) {
+        if (std::none_of(rule.patterns.begin(), rule.patterns.end(),
+                         [&](const std::string& p) { return Matches(p, target); }))
+            continue;
+        if (std::none_of(rule.allowedIn.begin(), rule.allowedIn.end(),
+                         [&](const std::string& p) { return Within(file, p); }))
+            return &rule;
+    }
+    return nullptr;
+}
+
 bool IsSource(const fs::path& p) {
-    static const std::set<std::string> kExtensions = {".h", ".hpp", ".hh", ".inl", ".c", ".cc", ".cpp", ".cxx"};
+    static const std::set<std::string> kExtensions = {".h", ".hpp", ".hh",  ".inl",
+                                                      ".c", ".cc",  ".cpp", ".cxx"};
     return kExtensions.count(p.extension().string()) > 0;
 }
 
@@ -184,7 +198,10 @@ bool ParseRules(std::string_view text, std::string file, Rules& out, std::vector
                 out.libraries.push_back(std::move(lib));
                 continue;
             }
-        } else if (w[0] != "library" && arrow == w.begin() + 1) {
+        } else if (w[0] == "internal" && arrow != w.end() && arrow - w.begin() >= 2 && !paths.empty()) {
+            out.internals.push_back({std::vector<std::string>(w.begin() + 1, arrow), paths, line});
+            continue;
+        } else if (w[0] != "library" && w[0] != "internal" && arrow == w.begin() + 1) {
             const std::string path = Trimmed(w[0]);
             auto same = std::find_if(out.layers.begin(), out.layers.end(),
                                      [&](const LayerRule& l) { return l.path == path; });
@@ -196,7 +213,8 @@ bool ParseRules(std::string_view text, std::string file, Rules& out, std::vector
             continue;
         }
         problems.push_back(At(out, line) +
-                           ": expected \"PATH -> PATH ...\" or \"library NAME <HEADER> ... -> PATH ...\"");
+                           ": expected \"PATH -> PATH ...\", \"library NAME <HEADER> ... -> PATH ...\" or "
+                           "\"internal PATTERN ... -> PATH ...\"");
     }
     if (problems.size() == before)
         if (const std::vector<std::string> cycle = FindCycle(out); !cycle.empty())
@@ -221,7 +239,8 @@ std::vector<std::string> CheckIncludes(const fs::path& repo, const std::vector<s
     for (const std::string& file : files) {
         const LayerRule* layer = Holder(rules, file);
         if (!layer) {
-            problems.push_back(file + ": no layer of " + rules.file + " holds this file (give its folder a rule)");
+            problems.push_back(file + ": no layer of " + rules.file +
+                               " holds this file (give its folder a rule)");
             continue;
         }
         for (const Include& inc : ReadIncludes(repo / file)) {
@@ -233,9 +252,14 @@ std::vector<std::string> CheckIncludes(const fs::path& repo, const std::vector<s
                                      std::any_of(layer->mayInclude.begin(), layer->mayInclude.end(),
                                                  [&](const std::string& p) { return Within(*target, p); });
                 if (!allowed)
-                    problems.push_back(where + ": " + layer->path + " may include only its own files" +
-                                       (layer->mayInclude.empty() ? "" : " and " + Joined(layer->mayInclude, ", ")) +
-                                       " (the rule at " + At(rules, layer->line) + ")");
+                    problems.push_back(
+                        where + ": " + layer->path + " may include only its own files" +
+                        (layer->mayInclude.empty() ? "" : " and " + Joined(layer->mayInclude, ", ")) +
+                        " (the rule at " + At(rules, layer->line) + ")");
+                else if (const InternalRule* internal = InternalTo(rules, *target, file))
+                    problems.push_back(where + ": " + *target + " is an internal header; only " +
+                                       Joined(internal->allowedIn, ", ") + " may include it (the rule at " +
+                                       At(rules, internal->line) + ")");
                 continue;
             }
             for (const LibraryRule& lib : rules.libraries) {
@@ -244,8 +268,9 @@ std::vector<std::string> CheckIncludes(const fs::path& repo, const std::vector<s
                     continue;
                 if (std::none_of(lib.allowedIn.begin(), lib.allowedIn.end(),
                                  [&](const std::string& p) { return Within(file, p); }))
-                    problems.push_back(where + ": " + lib.name + " belongs to " + Joined(lib.allowedIn, ", ") +
-                                       " only (the rule at " + At(rules, lib.line) + ")");
+                    problems.push_back(where + ": " + lib.name + " belongs to " +
+                                       Joined(lib.allowedIn, ", ") + " only (the rule at " +
+                                       At(rules, lib.line) + ")");
                 break;
             }
         }

@@ -1,6 +1,7 @@
-// The layering check on small trees: a wrong-direction include, a sibling's include and a library
-// outside its module are each reported with the file, the line, the include and the rule; what the
-// rules allow passes; a table with a cycle or a line it cannot read is refused.
+// The layering check on small trees: a wrong-direction include, a sibling's include, a library
+// outside its module and an engine module's internal header outside the engine are each reported with the
+// file, the line, the include and the rule; what the rules allow passes; a table with a cycle or a line it
+// cannot read is refused.
 #include "include_rules.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,15 @@ constexpr const char* kTable =
     "src/engine/physics -> src/engine/core\n"
     "src/game/player -> src/ecs src/engine\n"
     "src/game/army -> src/ecs src/engine\n"
-    "library Bullet <bt*.h> <BulletCollision/*> -> src/engine/physics\n";
+    "library Bullet <bt*.h> <BulletCollision/*> -> src/engine/physics\n"
+    "internal src/engine/*/internal/* -> src/engine\n";
 
 class Tree {
   public:
     explicit Tree(const std::map<std::string, std::string>& files) {
-        root_ = fs::path(::testing::TempDir()) /
-                ("include_rules_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ =
+            fs::path(::testing::TempDir()) /
+            ("include_rules_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         for (const auto& [path, text] : files) {
             fs::create_directories((root_ / path).parent_path());
@@ -57,15 +60,26 @@ TEST(IncludeRules, EachBrokenRuleIsNamedWithItsFileLineIncludeAndRule) {
          "src/ecs/world.h:3: #include \"engine/core/log.h\": src/ecs may include only its own files "
          "(the rule at layers.rules:1)"},
         {"a system including a sibling's system",
-         {{"src/game/player/steer.cpp", "#include \"game/player/steer.h\"\n  #  include \"game/army/spawn.h\"\n"},
+         {{"src/game/player/steer.cpp",
+           "#include \"game/player/steer.h\"\n  #  include \"game/army/spawn.h\"\n"},
           {"src/game/player/steer.h", ""},
           {"src/game/army/spawn.h", ""}},
-         "src/game/player/steer.cpp:2: #include \"game/army/spawn.h\": src/game/player may include only its own "
+         "src/game/player/steer.cpp:2: #include \"game/army/spawn.h\": src/game/player may include only its "
+         "own "
          "files and src/ecs, src/engine (the rule at layers.rules:4)"},
         {"a library outside its module",
          {{"src/game/army/push.cpp", "#include <BulletCollision/btDbvt.h>\n"}},
-         "src/game/army/push.cpp:1: #include <BulletCollision/btDbvt.h>: Bullet belongs to src/engine/physics "
+         "src/game/army/push.cpp:1: #include <BulletCollision/btDbvt.h>: Bullet belongs to "
+         "src/engine/physics "
          "only (the rule at layers.rules:6)"},
+        {"the game including an engine module's internal header",
+         {{"src/game/army/push.cpp",
+           "#include \"engine/physics/body.h\"\n#include \"engine/physics/internal/pairs.h\"\n"},
+          {"src/engine/physics/body.h", "#include \"engine/physics/internal/pairs.h\"\n"},
+          {"src/engine/physics/internal/pairs.h", ""}},
+         "src/game/army/push.cpp:2: #include \"engine/physics/internal/pairs.h\": "
+         "src/engine/physics/internal/pairs.h "
+         "is an internal header; only src/engine may include it (the rule at layers.rules:7)"},
         {"a folder without a rule",
          {{"src/game/combat/hit.cpp", "#include <vector>\n"}},
          "src/game/combat/hit.cpp: no layer of layers.rules holds this file (give its folder a rule)"},

@@ -1,4 +1,4 @@
-#include "engine/anim/anim_module.h"
+#include "engine/anim/internal/anim_module.h"
 
 #include "engine/anim/animator.h"
 #include "engine/anim/controller_library.h"

@@ -163,6 +163,25 @@ void Animator::Advance(float dt) {
     }
 }
 
+std::vector<std::string> Animator::Problems(const AnimatorController& c) const {
+    std::vector<std::string> problems;
+    const std::string at = "animator controller \"" + controller + "\"";
+    Transform& root = *const_cast<Animator*>(this)->transform();
+    for (const std::string& part : c.parts)
+        if (!FindDescendant(root, part))
+            problems.push_back(at + ": its clips move part \"" + part + "\", which this object has no descendant of that name for");
+    std::vector<int> told;
+    for (const AnimClip& clip : c.clips)
+        for (const AnimEvent& e : clip.events) {
+            if (NamedOperations::Global().Reaches(*gameObject(), e.function)) continue;
+            if (std::find(told.begin(), told.end(), e.function.id()) != told.end()) continue;
+            told.push_back(e.function.id());
+            problems.push_back(at + ": clip \"" + clip.name + "\" calls \"" + e.function.text() +
+                               "\", which no behaviour of this object has");
+        }
+    return problems;
+}
+
 void Animator::OnAnimationEvent(AnimName function) {
     if (NamedOperations::Global().Call(*gameObject(), function) > 0) return;
     if (std::find(unheardEvents_.begin(), unheardEvents_.end(), function.id()) != unheardEvents_.end())

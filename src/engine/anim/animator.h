@@ -73,6 +73,12 @@ class Animator : public Behaviour, private AnimationEventListener, private PoseF
 
     // One frame: play dt seconds, pose the parts, deliver events and root motion.
     void Advance(float dt);
+
+    // What this object cannot play of `c`, its controller, one message each: a part its clips move
+    // that the object has no descendant of that name for, an event its clips call that no behaviour
+    // of the object takes. At run time the first is silently still and the second a warning; the
+    // load checks refuse both.
+    std::vector<std::string> Problems(const AnimatorController& c) const;
     // Every enabled animator on an active object, in the order they were enabled.
     static void AdvanceAll(float dt);
     static std::size_t activeCount();

@@ -9,10 +9,19 @@ NamedOperations& NamedOperations::Global() {
     return operations;
 }
 
-void NamedOperations::Add(AnimName name, std::function<bool(Behaviour&)> call) {
+void NamedOperations::Add(AnimName name, std::function<bool(Behaviour&)> call,
+                          std::function<bool(const Behaviour&)> takes) {
     if (static_cast<int>(byName_.size()) <= name.id())
         byName_.resize(static_cast<std::size_t>(name.id()) + 1);
-    byName_[name.id()].push_back(std::move(call));
+    byName_[name.id()].push_back({std::move(call), std::move(takes)});
+}
+
+bool NamedOperations::Reaches(const GameObject& object, AnimName name) const {
+    if (!Has(name)) return false;
+    for (const auto& b : object.behaviours())
+        for (const Operation& op : byName_[name.id()])
+            if (op.takes(*b)) return true;
+    return false;
 }
 
 bool NamedOperations::Has(AnimName name) const {
@@ -27,8 +36,8 @@ int NamedOperations::Call(GameObject& object, AnimName name) const {
     for (std::size_t i = 0; i < object.behaviours().size(); ++i) {
         Behaviour& b = *object.behaviours()[i];
         if (!b.isActiveAndEnabled()) continue;
-        for (const auto& call : calls)
-            if (call(b)) ++ran;
+        for (const Operation& op : calls)
+            if (op.call(b)) ++ran;
     }
     return ran;
 }

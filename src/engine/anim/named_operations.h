@@ -26,21 +26,32 @@ class NamedOperations {
     template <class T>
     void Add(std::string_view name, void (T::*method)()) {
         static_assert(std::is_base_of_v<Behaviour, T>, "operations belong to behaviours");
-        Add(AnimName::Intern(name), [method](Behaviour& b) {
-            T* t = dynamic_cast<T*>(&b);
-            if (t) (t->*method)();
-            return t != nullptr;
-        });
+        Add(
+            AnimName::Intern(name),
+            [method](Behaviour& b) {
+                T* t = dynamic_cast<T*>(&b);
+                if (t) (t->*method)();
+                return t != nullptr;
+            },
+            [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; });
     }
-    // `call` runs the operation if the behaviour has it and says whether it did.
-    void Add(AnimName name, std::function<bool(Behaviour&)> call);
+    // `call` runs the operation if the behaviour has it and says whether it did; `takes` says
+    // whether a behaviour has it, without running it.
+    void Add(AnimName name, std::function<bool(Behaviour&)> call, std::function<bool(const Behaviour&)> takes);
 
     // Runs `name` on every enabled behaviour of an active `object` that has it; returns how many ran.
     int Call(GameObject& object, AnimName name) const;
     bool Has(AnimName name) const;
+    // Whether some behaviour of `object`, enabled or not, has the operation `name` (the load checks:
+    // an event that reaches none is a fault of the content).
+    bool Reaches(const GameObject& object, AnimName name) const;
 
   private:
-    std::vector<std::vector<std::function<bool(Behaviour&)>>> byName_;  // [name id]
+    struct Operation {
+        std::function<bool(Behaviour&)> call;
+        std::function<bool(const Behaviour&)> takes;
+    };
+    std::vector<std::vector<Operation>> byName_;  // [name id]
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/audio/audio_device.h"
+#include "engine/audio/internal/audio_device.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_device.h"
+#include "engine/audio/internal/audio_device.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/music.h"
 #include "engine/audio/synth.h"

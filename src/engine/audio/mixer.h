@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/audio/audio_random.h"
+#include "engine/audio/internal/audio_random.h"
 #include "engine/audio/music.h"
 #include "engine/audio/sound_recipe.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/audio/audio_random.h"
+#include "engine/audio/internal/audio_random.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 //   {"name": "Main Camera", "components": [{"type": "CameraBrain", "defaultBlend": 0.8}]}
 #include <vector>
 
-#include "engine/camera/camera_blender.h"
+#include "engine/camera/internal/camera_blender.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/camera/camera_module.h"
+#include "engine/camera/internal/camera_module.h"
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/frame_loop.h"
-#include "engine/fx/fx_draw.h"
+#include "engine/fx/internal/fx_draw.h"
 
 namespace engine {
 

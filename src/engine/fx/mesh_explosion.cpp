@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
-#include "engine/fx/object_watch.h"
+#include "engine/fx/internal/object_watch.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 

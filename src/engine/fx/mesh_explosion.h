@@ -14,7 +14,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/fx/fx_draw.h"
+#include "engine/fx/internal/fx_draw.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {

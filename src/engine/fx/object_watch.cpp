@@ -1,4 +1,4 @@
-#include "engine/fx/object_watch.h"
+#include "engine/fx/internal/object_watch.h"
 
 #include "engine/fx/mesh_explosion.h"
 #include "engine/fx/scheduler.h"

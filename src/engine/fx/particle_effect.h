@@ -13,7 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/color.h"
-#include "engine/fx/fx_draw.h"
+#include "engine/fx/internal/fx_draw.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/fx/object_watch.h"
+#include "engine/fx/internal/object_watch.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {

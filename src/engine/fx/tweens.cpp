@@ -5,7 +5,7 @@
 #include <tweeny/tweeny.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/fx/object_watch.h"
+#include "engine/fx/internal/object_watch.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 

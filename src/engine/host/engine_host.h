@@ -19,9 +19,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/anim/anim_module.h"
+#include "engine/anim/internal/anim_module.h"
 #include "engine/audio/audio_module.h"
-#include "engine/camera/camera_module.h"
+#include "engine/camera/internal/camera_module.h"
 #include "engine/core/frame_loop.h"
 #include "engine/fx/fx_module.h"
 #include "engine/nav/nav_module.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/free_slots.h"
+#include "engine/core/internal/free_slots.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_impl.h"
 #include "engine/scene/transform.h"

@@ -24,8 +24,8 @@ NavModule* g_current = nullptr;
 constexpr float kSlideLimit = 0.5f;
 
 // The scene's baked mesh when it matches what the scene gives now (see nav_bake.h); otherwise nothing,
-// saying why when a file is there.
-std::unique_ptr<NavMesh> BakedMesh(const NavInput& in, const Scene* scene) {
+// saying why when a file is there. A level's load says which file served; its load checks stay quiet.
+std::unique_ptr<NavMesh> BakedMesh(const NavInput& in, const Scene* scene, bool sayWhichServed = true) {
     if (!scene || scene->file().empty()) return nullptr;
     const std::filesystem::path file = NavBakeFileOf(scene->file());
     std::error_code ec;
@@ -40,7 +40,8 @@ std::unique_ptr<NavMesh> BakedMesh(const NavInput& in, const Scene* scene) {
         Log::Warning("NavMesh| " + error + "; building the mesh anew (re-bake with echo-army bake-nav)");
         return nullptr;
     }
-    Log::Info("NavMesh| " + std::to_string(bake->polygons) + " polygons baked in " + file.string());
+    if (sayWhichServed)
+        Log::Info("NavMesh| " + std::to_string(bake->polygons) + " polygons baked in " + file.string());
     return mesh;
 }
 
@@ -128,6 +129,17 @@ void NavModule::Detach() {
     loop_->Remove(hook_);
     Graphics::RemoveSource(drawSource_);
     loop_ = nullptr;
+}
+
+std::unique_ptr<NavMesh> NavModule::BuildSceneMesh(const Scene& scene, const NavBuildSettings& settings,
+                                                   std::string* error) {
+    const NavInput in = NavInputOfScene(scene, settings);
+    if (in.geometry.indices.empty()) {
+        if (error) *error = "the scene has no NavMeshStatic geometry";
+        return nullptr;
+    }
+    if (auto baked = BakedMesh(in, &scene, false)) return baked;
+    return NavMesh::Build(in.geometry, in.settings, error);
 }
 
 void NavModule::Rebuild() {

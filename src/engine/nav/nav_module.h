@@ -25,6 +25,7 @@ class NavMeshAgent;
 class NavMeshBuildSettings;
 class NavMeshStatic;
 class ProjectSettings;
+class Scene;
 
 class NavModule {
   public:
@@ -32,6 +33,12 @@ class NavModule {
     // The "navigation" section of the project settings: {"agentRadius": 0.5, "agentHeight": 2,
     // "agentClimb": 0.4, "agentSlope": 45, "cellSize": 0.2, "cellHeight": 0.1}.
     static std::optional<std::string> ReadSettings(const ProjectSettings& project, NavBuildSettings& out);
+
+    // The mesh a scene would get from its objects as they stand (a scene built but not started, for
+    // the load checks): its baked one while it matches, else built; null, with the cause, when it has
+    // no walkable geometry.
+    static std::unique_ptr<NavMesh> BuildSceneMesh(const Scene& scene, const NavBuildSettings& settings,
+                                                   std::string* error = nullptr);
 
     explicit NavModule(const NavBuildSettings& settings = {});
     ~NavModule();

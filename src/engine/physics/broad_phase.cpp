@@ -1,4 +1,4 @@
-#include "engine/physics/broad_phase.h"
+#include "engine/physics/internal/broad_phase.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/physics/collider_pairs.h"
+#include "engine/physics/internal/collider_pairs.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/physics/layer_trees.h"
+#include "engine/physics/internal/layer_trees.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/core/free_slots.h"
-#include "engine/physics/broad_phase.h"
-#include "engine/physics/shape_math.h"
-#include "engine/physics/trigger_pairs.h"
+#include "engine/core/internal/free_slots.h"
+#include "engine/physics/internal/broad_phase.h"
+#include "engine/physics/internal/shape_math.h"
+#include "engine/physics/internal/trigger_pairs.h"
 
 namespace engine {
 namespace {

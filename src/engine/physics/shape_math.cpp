@@ -1,4 +1,4 @@
-#include "engine/physics/shape_math.h"
+#include "engine/physics/internal/shape_math.h"
 
 #include <algorithm>
 #include <cmath>

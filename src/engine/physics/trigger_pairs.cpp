@@ -1,4 +1,4 @@
-#include "engine/physics/trigger_pairs.h"
+#include "engine/physics/internal/trigger_pairs.h"
 
 #include <algorithm>
 

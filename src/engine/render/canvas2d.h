@@ -15,7 +15,7 @@
 
 #include "engine/render/font.h"
 #include "engine/render/text_align.h"
-#include "engine/render/textures.h"
+#include "engine/render/internal/textures.h"
 
 namespace engine {
 

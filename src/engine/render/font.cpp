@@ -103,6 +103,28 @@ const Font::Glyph& Font::GlyphFor(std::uint32_t cp) const {
     return glyphs_[cp - kFirst];
 }
 
+std::vector<std::string> Font::Wrap(std::string_view text, float width, float pixelSize,
+                                    std::string_view indent) const {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        std::size_t end = text.find(' ', i);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(i, end - i);
+        std::string joined = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && Measure(joined, pixelSize) > width) {
+            lines.push_back(std::move(line));
+            line = std::string(indent) + std::string(word);
+        } else {
+            line = std::move(joined);
+        }
+        i = end + 1;
+    }
+    lines.push_back(std::move(line));
+    return lines;
+}
+
 float Font::Measure(std::string_view text, float pixelSize) const {
     float width = 0;
     for (std::size_t i = 0; i < text.size();) width += GlyphFor(NextCodepoint(text, &i)).advance;

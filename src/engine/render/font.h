@@ -30,6 +30,10 @@ class Font {
     float LineHeight(float pixelSize) const {
         return (ascent_ - descent_ + lineGap_) * pixelSize / bakeSize_;
     }
+    // The text broken at spaces into lines no wider than `width` (a word wider than a line stays
+    // whole); the lines after the first start with `indent`.
+    std::vector<std::string> Wrap(std::string_view text, float width, float pixelSize,
+                                  std::string_view indent = "") const;
     // Appends the quads of one line whose baseline starts at `origin`.
     void Layout(std::string_view text, glm::vec2 origin, float pixelSize, std::vector<GlyphQuad>* out) const;
 

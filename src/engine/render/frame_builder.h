@@ -5,7 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
-#include "engine/render/batcher.h"
+#include "engine/render/internal/batcher.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/canvas2d.h"
 #include "engine/render/draw_list.h"

@@ -1,4 +1,4 @@
-#include "engine/render/gl_passes.h"
+#include "engine/render/internal/gl_passes.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/render/gl_shaders.h"
+#include "engine/render/internal/gl_shaders.h"
 #include "engine/render/material.h"
 
 namespace engine::gl {

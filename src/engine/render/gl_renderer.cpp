@@ -1,11 +1,11 @@
-#include "engine/render/gl_renderer.h"
+#include "engine/render/internal/gl_renderer.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "engine/render/gl_api.h"
-#include "engine/render/gl_passes.h"
-#include "engine/render/gl_resources.h"
+#include "engine/render/internal/gl_passes.h"
+#include "engine/render/internal/gl_resources.h"
 #include "engine/render/gl_sky_pass.h"
 
 namespace engine {

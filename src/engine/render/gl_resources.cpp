@@ -1,4 +1,4 @@
-#include "engine/render/gl_resources.h"
+#include "engine/render/internal/gl_resources.h"
 
 #include <array>
 #include <cstddef>

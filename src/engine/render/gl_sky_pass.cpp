@@ -3,7 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
-#include "engine/render/gl_shaders.h"
+#include "engine/render/internal/gl_shaders.h"
 
 namespace engine::gl {
 

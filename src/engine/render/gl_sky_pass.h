@@ -3,7 +3,7 @@
 // horizon to the zenith colour (see kSkyFragment).
 #include <string>
 
-#include "engine/render/gl_passes.h"
+#include "engine/render/internal/gl_passes.h"
 
 namespace engine::gl {
 

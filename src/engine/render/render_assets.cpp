@@ -1,7 +1,7 @@
 #include "engine/render/render_assets.h"
 
 #include "engine/render/material.h"
-#include "engine/render/textures.h"
+#include "engine/render/internal/textures.h"
 
 namespace engine {
 

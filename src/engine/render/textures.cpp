@@ -1,4 +1,4 @@
-#include "engine/render/textures.h"
+#include "engine/render/internal/textures.h"
 
 #include <deque>
 

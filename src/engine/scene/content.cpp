@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/time.h"
-#include "engine/scene/template_compiler.h"
+#include "engine/scene/internal/template_compiler.h"
 
 namespace engine {
 namespace fs = std::filesystem;

@@ -30,6 +30,8 @@ SceneManager* SceneManager::Current() {
 void SceneManager::Attach(FrameLoop& loop) {
     Detach();
     loop_ = &loop;
+    hooks_[3] = loop.Add(
+        Phase::Input, "scene.first_starts", [this] { StartFreshScene(); }, kFirstStartsOrder);
     hooks_[0] = loop.Add(Phase::Update, "scene.update", [this] { Update(); });
     hooks_[1] = loop.Add(Phase::LateUpdate, "scene.late_update", [this] { LateUpdate(); });
     // Last of the frame: other modules' end-of-frame work sees the scene that ran this frame.
@@ -64,11 +66,19 @@ bool SceneManager::LoadNow(const std::string& name) {
     scene_ = std::move(next);
     Scene::SetCurrent(scene_.get());
     scene_->EndBatch();
+    fresh_ = true;
     return true;
+}
+
+void SceneManager::StartFreshScene() {
+    if (!scene_ || !fresh_) return;
+    fresh_ = false;
+    scene_->RunStarts();
 }
 
 void SceneManager::Update() {
     if (!scene_) return;
+    fresh_ = false;
     scene_->RunStarts();
     scene_->RunUpdate();
 }

@@ -2,7 +2,11 @@
 // Owns the current scene and drives it from the frame loop. Scene loads requested during a frame
 // happen at its end: the new scene is built first (if it fails to build, the old one stays and the
 // problems are logged), then the old one is torn down (OnDisable/OnDestroy), then the new one gets
-// its creation callbacks (Awake/OnEnable) at once and its Start callbacks before its first Update.
+// its creation callbacks (Awake/OnEnable) at once and its Start callbacks in its first frame, after
+// the input and before the physics steps: what the scene sets up at start (the game's world, the
+// owners of trigger volumes) is there for the first step's trigger calls, so a volume that holds a
+// collider from the first frame on tells whoever it belongs to. Objects made later start before
+// their first Update, as before.
 //
 //   SceneManager scenes(builder);         // builder: content (Content::SceneBuilder()) or a test lambda
 //   scenes.Attach(loop);                  // Update, Tweens (routines), LateUpdate, EndOfFrame hooks
@@ -52,7 +56,8 @@ class SceneManager {
     // Scene load attempts that failed (for exit codes and tests).
     int failedLoads() const { return failedLoads_; }
 
-    // The phases' work, for drivers without a FrameLoop.
+    // The phases' work, for drivers without a FrameLoop (Update starts a fresh scene too).
+    void StartFreshScene();
     void Update();
     void RunRoutines();
     void LateUpdate();
@@ -64,10 +69,13 @@ class SceneManager {
     std::unique_ptr<Scene> scene_;
     std::string pending_;
     bool hasPending_ = false;
+    bool fresh_ = false;  // loaded, its Start callbacks not run yet
     int failedLoads_ = 0;
     FailedLoadHandler onFailedLoad_;
     FrameLoop* loop_ = nullptr;
     FrameLoop::HookId hooks_[4] = {0, 0, 0, 0};
+    // Last of the input phase, before the fixed steps.
+    static constexpr int kFirstStartsOrder = 1 << 20;
     SceneManager* previous_ = nullptr;
 };
 

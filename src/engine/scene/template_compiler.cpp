@@ -1,4 +1,4 @@
-#include "engine/scene/template_compiler.h"
+#include "engine/scene/internal/template_compiler.h"
 
 #include <algorithm>
 #include <initializer_list>

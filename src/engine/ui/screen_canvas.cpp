@@ -44,7 +44,10 @@ void ScreenCanvas::OnDisable() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     ++activeChanges;
-    // Whatever the canvas held is let go: a hidden HUD steers nothing.
+    // Whatever the canvas held is let go: a hidden HUD steers nothing. The widgets live in their
+    // RectTransforms, so after one went (destroyed at the end of the last frame, say) the last
+    // gathering's list points into freed objects: gather the tree as it stands first.
+    if (metLifetimes_ != RectTransform::Lifetimes()) Gather();
     for (Widget* w : canvas_.Widgets())
         if (w->joystick) w->joystick->Reset();
     canvas_.Clear();

@@ -13,7 +13,7 @@
 #include "engine/ui/screen_canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_emitter.h"
-#include "engine/ui/ui_painter.h"
+#include "engine/ui/internal/ui_painter.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_painter.h"
+#include "engine/ui/internal/ui_painter.h"
 
 #include <algorithm>
 

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/music.h"
+#include "engine/camera/camera_shake.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/file_io.h"
@@ -144,8 +146,8 @@ void Settings::Forget() {
 
 void ApplySettings(const Settings& settings) {
     engine::Audio::SetEffectsOn(settings.sound);
-    // CONNECT: the music loop's switch takes settings.music, and the camera shake's switch takes
-    // settings.cameraShake, here, when they exist.
+    engine::Music::Global().enabled = settings.music;
+    engine::CameraShake::Global().enabled = settings.cameraShake;
 }
 
 }  // namespace client

@@ -44,8 +44,8 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// Hands the switches to the engine and the game: the effects' sound now, and the music and the
-// camera shake where their switches live. The one place a new switch is connected.
+// Hands the switches to the engine: the effects' sound, the music loop and the camera shake. The one
+// place a setting reaches what it switches.
 void ApplySettings(const Settings& settings);
 
 }  // namespace client

@@ -62,9 +62,9 @@ void RegisterCharacterViews(engine::BehaviourRegistry& r) {
         .Field("dieParticles", &CharacterView::dieParticles)
         .Field("healthBarView", &CharacterView::healthBarView)
         .Field("attackFlyPoints", &CharacterView::attackFlyPoints)
-        .Field("health", &CharacterView::health)
+        .Field("health", &CharacterView::health, engine::Range(1, 1'000'000))  // a character with none is dead
         .Field("defaultDamage", &CharacterView::defaultDamage)
-        .Field("attackDistance", &CharacterView::attackDistance)
+        .Field("attackDistance", &CharacterView::attackDistance, engine::Range(0.01f, 100.0f))  // metres
         .Field("isAttackWithCollision", &CharacterView::isAttackWithCollision)
         .Field("bulletLayeMask", &CharacterView::bulletLayeMask)
         .Field("isBulletAutoNavigate", &CharacterView::isBulletAutoNavigate)
@@ -148,6 +148,8 @@ void RegisterGame(engine::BehaviourRegistry& registry) {
     RegisterEffectHelpers(registry);
     RegisterStartup(registry);
 
+    // The process-wide registries keep what they were given (engine/host/process_state.h): add
+    // the game's animation events and state behaviours once per process.
     static bool once = false;
     if (once) return;
     once = true;

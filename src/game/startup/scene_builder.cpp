@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/controller_library.h"
 #include "engine/physics/physics_module.h"
 #include "game/data/scene_data.h"
 #include "game/flow/level_load_system.h"
 #include "game/startup/ecs_startup.h"
 #include "game/startup/firts_startup.h"
+#include "game/startup/reach_checks.h"
 #include "game/startup/sight_checks.h"
 #include "game/views/bot_view.h"
+#include "game/views/player_view.h"
 
 namespace client {
 namespace {
@@ -71,14 +75,55 @@ void CheckStrayEnemies(StartupChecks& checks, const engine::Scene& scene, const 
                        sceneData.botsParent->gameObject()->path() + "), so the level never sets it up");
 }
 
+// The level plays one hero, the one its scene data names; another would stand inert, unable to be
+// steered or to fall.
+void CheckSingleHero(StartupChecks& checks, const engine::Scene& scene, const SceneData& sceneData) {
+    const std::vector<const PlayerView*> heroes = FindAll<PlayerView>(scene);
+    if (heroes.size() < 2) return;
+    std::string names;
+    for (const PlayerView* hero : heroes) names += (names.empty() ? "" : ", ") + hero->gameObject()->path();
+    const std::string played = sceneData.playerView ? sceneData.playerView->gameObject()->path() : "none";
+    checks.Add(std::to_string(heroes.size()) + " heroes (objects with a PlayerView: " + names +
+               "); a level plays one, sceneData.playerView (" + played + "), and the others stand inert");
+}
+
 void CheckLevel(const engine::Scene& scene, const EcsStartup& startup, const engine::CollisionMatrix& matrix,
                 const engine::ProjectSettings& project, const std::string& file, engine::LoadErrors& errors) {
     if (!startup.sceneData) return;  // reported by Problems
     StartupChecks checks;
     CheckStrayEnemies(checks, scene, *startup.sceneData);
+    CheckSingleHero(checks, scene, *startup.sceneData);
     CheckSight(checks, *startup.sceneData, matrix, project);
+    CheckReach(checks, scene, *startup.sceneData, project);
     for (std::string& problem : checks.TakeProblems())
         errors.push_back({file, startup.gameObject()->path(), std::move(problem)});
+}
+
+// Every animator can play its controller on its own object: the parts its clips move are there and
+// the events its clips call reach a behaviour. A controller that cannot be loaded is reported with
+// the template or scene that names it.
+void CheckAnimators(const engine::Scene& scene, const std::string& file, const std::string& placePrefix,
+                    engine::LoadErrors& errors) {
+    for (const engine::Animator* animator : FindAll<engine::Animator>(scene)) {
+        std::string ignored;
+        const auto controller = engine::ControllerLibrary::Global().Get(animator->controller, &ignored);
+        if (!controller) continue;
+        for (std::string& problem : animator->Problems(*controller))
+            errors.push_back({file, placePrefix + animator->gameObject()->path(), std::move(problem)});
+    }
+}
+
+// The clones are made during play, so their template is checked as it would be made: built into a
+// scene of its own that never starts.
+void CheckCloneAnimators(const EcsStartup& level, const engine::Content& content, const std::string& file,
+                         engine::LoadErrors& errors) {
+    if (!level.sceneData || !level.sceneData->playerView || !level.sceneData->playerView->playerClonePrefab)
+        return;  // reported by Problems
+    const engine::Template& clone = *level.sceneData->playerView->playerClonePrefab;
+    engine::Scene scratch("clone check", &content.registry());
+    scratch.BeginBatch();
+    scratch.Instantiate(clone);
+    CheckAnimators(scratch, file, "the clone template \"" + clone.name() + "\": ", errors);
 }
 
 }  // namespace
@@ -94,8 +139,11 @@ engine::LoadErrors CheckGameScene(const engine::Scene& scene, const std::string&
     // The project's own problems are reported with it; the sight check then assumes every pair meets.
     engine::PhysicsSettings physics;
     (void)engine::PhysicsModule::ReadSettings(content.project(), physics);
-    for (const EcsStartup* level : levels)
+    for (const EcsStartup* level : levels) {
         CheckLevel(scene, *level, physics.matrix, content.project(), file, errors);
+        CheckCloneAnimators(*level, content, file, errors);
+    }
+    CheckAnimators(scene, file, "", errors);
     if (levels.empty() && LevelLoadSystem::IsLevelScene(name))
         errors.push_back({file, "/objects",
                           "level scene \"" + name + "\" has no Level object (an EcsStartup): nothing would run in it"});

@@ -11,7 +11,8 @@
 namespace client {
 
 // Checks scene `name` of `content`, built: every EcsStartup and FirtsStartup in it (their
-// references, the hero, his clones and the enemies, which side can see which), that every scene
+// references, the HUD's buttons, one hero, his clones and the enemies, which side can see which,
+// that the hero can walk to every enemy), every animator against its controller, that every scene
 // the level flow can ask for ("tutor0", "lvl0" .. "lvl{maxLevel-1}") exists, and that a scene of
 // such a name holds the EcsStartup that runs it.
 engine::LoadErrors CheckGameScene(const engine::Scene& scene, const std::string& name,

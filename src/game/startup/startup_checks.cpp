@@ -5,11 +5,13 @@
 #include "engine/scene/behaviour_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/template.h"
+#include "engine/ui/button.h"
 #include "game/data/config.h"
 #include "game/data/scene_data.h"
 #include "game/startup/template_facts.h"
 #include "game/views/bot_view.h"
 #include "game/views/character_view.h"
+#include "game/views/hud_views.h"
 #include "game/views/player_clone_view.h"
 #include "game/views/player_view.h"
 
@@ -28,6 +30,30 @@ void CheckCloneTemplate(StartupChecks& checks, const engine::Template& tmpl) {
     if (RootComponent<CharacterView>(tmpl) < 0) checks.Add(name + " has no CharacterView on its root");
     if (clone >= 0 && ReferenceTarget(tmpl, clone, &PlayerCloneView::botEye) < 0)
         checks.Add(name + " does not set PlayerCloneView.botEye");
+}
+
+// The object of that name in and below `root`, or null.
+const engine::GameObject* FindNamed(const engine::GameObject& root, std::string_view name) {
+    if (root.name() == name) return &root;
+    const engine::Transform* t = root.transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (const engine::GameObject* found = FindNamed(*t->GetChild(i)->gameObject(), name)) return found;
+    return nullptr;
+}
+
+// A HUD button the game acts on by its name (the name its clicks carry): without it, or with it
+// switched off, the player has no way on from that screen.
+void RequireButton(StartupChecks& checks, const engine::GameObject& screen, std::string_view name,
+                   std::string_view what) {
+    const engine::GameObject* button = FindNamed(screen, name);
+    const std::string at = " (" + screen.path() + ")";
+    if (!button)
+        checks.Add(std::string(what) + at + " has no button named \"" + std::string(name) + "\"");
+    else if (!button->GetComponent<engine::Button>())
+        checks.Add(std::string(what) + "'s \"" + std::string(name) + "\" (" + button->path() + ") is no Button");
+    else if (!button->activeSelf())
+        checks.Add(std::string(what) + "'s \"" + std::string(name) + "\" (" + button->path() +
+                   ") is switched off, so it never shows");
 }
 
 // The attack fly throws one projectile from each of the first five children.
@@ -100,6 +126,9 @@ void CheckSceneData(StartupChecks& checks, const SceneData* sceneData) {
     // The end of a level: its screens, the death camera and the HUD that tells the progress.
     Require(checks, sceneData->winScreen, "sceneData.winScreen");
     Require(checks, sceneData->failScreen, "sceneData.failScreen");
+    if (sceneData->winScreen) RequireButton(checks, *sceneData->winScreen, "win.next", "the win screen");
+    if (sceneData->failScreen)
+        RequireButton(checks, *sceneData->failScreen, "fail.try_again", "the fail screen");
     Require(checks, sceneData->cmPlayerDie, "sceneData.cmPlayerDie");
     Require(checks, sceneData->progressBarView, "sceneData.progressBarView");
     Require(checks, sceneData->levelLabel, "sceneData.levelLabel");
@@ -111,6 +140,8 @@ void CheckCanvas(StartupChecks& checks, const CanvasView* canvas, bool tutorial)
     if (!canvas) return checks.Add("canvasView is not set");
     Require(checks, canvas->botClonePopup, "canvasView.botClonePopup");
     Require(checks, canvas->superBlowBtn, "canvasView.superBlowBtn");
+    if (canvas->superBlowBtn)
+        RequireButton(checks, *canvas->superBlowBtn->gameObject(), "super_blow", "canvasView.superBlowBtn");
     if (!tutorial) return;
     // One page for each step of the tutorial.
     if (!canvas->tutorial1Popup)

@@ -70,8 +70,10 @@ std::string WorldPointerCheck::FindPointerInto(const engine::DyingObjects& dying
     std::string found;
     world_.ForEachEntity([&](ecs::Entity e) {
         ForEachComponentType([&]<class T>(std::string_view name) {
-            if (!found.empty() || !e.Has<T>()) return;
-            if (std::string target = FindIn(e.Get<T>(), dying); !target.empty())
+            if (!found.empty()) return;
+            const T* component = world_.FindComponent<T>(e.id);
+            if (!component) return;
+            if (std::string target = FindIn(*component, dying); !target.empty())
                 found = "the " + std::string(name) + " of entity " + std::to_string(e.id) + " points at " +
                         target;
         });

@@ -203,28 +203,6 @@ void DrawLegend(engine::PixelCanvas& canvas, float top, float text) {
     }
 }
 
-// Lines no wider than `width` at `text` pixels, broken at spaces (a word longer than a line stays whole).
-std::vector<std::string> Wrap(const std::string& line, float width, float text) {
-    std::vector<std::string> out;
-    std::string current;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        std::size_t next = line.find(' ', i);
-        if (next == std::string::npos) next = line.size();
-        const std::string word = line.substr(i, next - i);
-        const std::string joined = current.empty() ? word : current + " " + word;
-        if (!current.empty() && engine::PixelCanvas::TextWidth(joined, text) > width) {
-            out.push_back(current);
-            current = "    " + word;
-        } else {
-            current = joined;
-        }
-        i = next + 1;
-    }
-    if (!current.empty()) out.push_back(current);
-    return out;
-}
-
 }  // namespace
 
 engine::PixelImage DrawLevelMap(const LevelMap& map, int size, const std::vector<std::string>& problems) {
@@ -242,7 +220,8 @@ engine::PixelImage DrawLevelMap(const LevelMap& map, int size, const std::vector
     if (!problems.empty()) {
         lines.push_back(std::to_string(problems.size()) + (problems.size() == 1 ? " problem:" : " problems:"));
         for (const std::string& p : problems)
-            for (std::string& l : Wrap(p, width - 2 * text, text)) lines.push_back(std::move(l));
+            for (std::string& l : engine::PixelCanvas::WrapText(p, width - 2 * text, text, "    "))
+                lines.push_back(std::move(l));
     }
     const float problemsHeight = lines.empty() ? 0 : text * 1.5f * static_cast<float>(lines.size()) + text;
     engine::PixelCanvas canvas(static_cast<int>(width), static_cast<int>(mapHeight + legendHeight + problemsHeight),

@@ -162,7 +162,8 @@ bool Pilot::WorthABlow(const PilotSituation& s) const {
         if (!e.waitsForFinish && Distance(e.position, s.hero) <= s.superBlowRadius) ++near;
     // The blow takes the army with it: worth it on a crowd, or when there is little army to lose.
     const bool armyWorthLess = static_cast<int>(s.clones.size()) <= near * tuning_.blowTrade;
-    return (near >= tuning_.blowCrowd && armyWorthLess) || (near > 0 && s.clones.size() <= 1);
+    return (near >= tuning_.blowCrowd && armyWorthLess && !ShootersBeyondTheBlow(s, s.hero)) ||
+           (near > 0 && s.clones.size() <= 1);
 }
 
 const PilotEnemy* Pilot::CrowdForBlow(const PilotSituation& s) const {
@@ -182,7 +183,17 @@ const PilotEnemy* Pilot::CrowdForBlow(const PilotSituation& s) const {
     // Worth the run only when the crowd outweighs the army the blow takes with it.
     if (bestCount < tuning_.blowCrowd || static_cast<int>(s.clones.size()) > bestCount * tuning_.blowTrade)
         return nullptr;
-    return best;
+    return ShootersBeyondTheBlow(s, best->position) ? nullptr : best;
+}
+
+// Shooters near by that a blow struck at `at` would not reach: they would pick off the hero whom
+// the blow has left without an army.
+bool Pilot::ShootersBeyondTheBlow(const PilotSituation& s, glm::vec2 at) const {
+    for (const PilotEnemy& e : s.enemies)
+        if (e.ranged && !e.waitsForFinish && Distance(e.position, at) > s.superBlowRadius &&
+            Distance(e.position, at) <= e.sight + s.heroSight)
+            return true;
+    return false;
 }
 
 int Pilot::ArmyWanted(const PilotSituation& s, const PilotEnemy& target) const {

@@ -73,6 +73,7 @@ class Pilot {
     bool WorthABlow(const PilotSituation& s) const;
     // The enemy at the heart of the biggest crowd within reach that a blow would be worth, or null.
     const PilotEnemy* CrowdForBlow(const PilotSituation& s) const;
+    bool ShootersBeyondTheBlow(const PilotSituation& s, glm::vec2 at) const;
     int ArmyWanted(const PilotSituation& s, const PilotEnemy& target) const;
 
     PilotTuning tuning_;

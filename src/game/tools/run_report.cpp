@@ -1,6 +1,9 @@
 #include "game/tools/run_report.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
@@ -148,6 +151,23 @@ nlohmann::ordered_json Levels(const RunLevels* levels) {
     return list;
 }
 
+// Entities per component type, in catalogue order, by one look at each entity: a filter per type
+// would compile the whole filter code once for every type of the catalogue.
+nlohmann::ordered_json ComponentCounts(ecs::World* world) {
+    std::vector<std::pair<std::string_view, int>> counts;
+    ForEachComponentType([&]<class T>(std::string_view name) { counts.emplace_back(name, 0); });
+    if (world)
+        world->ForEachEntity([&](ecs::Entity e) {
+            std::size_t i = 0;
+            ForEachComponentType([&]<class T>(std::string_view) {
+                counts[i++].second += world->HasComponent<T>(e.id) ? 1 : 0;
+            });
+        });
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [name, count] : counts) out[std::string(name)] = count;
+    return out;
+}
+
 }  // namespace
 
 void RunLevels::Sample(const engine::Scene* scene, double deltaTime) {
@@ -179,10 +199,7 @@ void RunLevels::Sample(const engine::Scene* scene, double deltaTime) {
 nlohmann::ordered_json BuildRunReport(const engine::Scene* scene, int frames, double time,
                                       const RunLevels* levels) {
     ecs::World* world = SceneWorld(scene);
-    nlohmann::ordered_json components = nlohmann::ordered_json::object();
-    ForEachComponentType([&]<class T>(std::string_view name) {
-        components[std::string(name)] = world ? world->GetFilter<ecs::Inc<T>>().GetEntitiesCount() : 0;
-    });
+    nlohmann::ordered_json components = ComponentCounts(world);
     nlohmann::ordered_json report;
     report["scene"] = scene ? scene->name() : "";
     report["frames"] = frames;

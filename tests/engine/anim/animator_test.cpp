@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "engine/anim/anim_module.h"
+#include "engine/anim/internal/anim_module.h"
 #include "engine/anim/controller_library.h"
 #include "engine/anim/named_operations.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "engine/camera/camera_blender.h"
+#include "engine/camera/internal/camera_blender.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
-#include "engine/camera/camera_module.h"
+#include "engine/camera/internal/camera_module.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"

@@ -1,5 +1,5 @@
 // Freed slots come back last-freed first before the records grow; generations never hand out 0.
-#include "engine/core/free_slots.h"
+#include "engine/core/internal/free_slots.h"
 
 #include <gtest/gtest.h>
 

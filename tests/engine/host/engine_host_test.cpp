@@ -28,7 +28,7 @@ TEST(EngineHost, HooksEveryModuleIntoTheFrameInItsOrder) {
     EngineHost host(EmptyScenes(), &registry);
     using Names = std::vector<std::string>;
     const std::pair<Phase, Names> frame[] = {
-        {Phase::Input, {"ui"}},
+        {Phase::Input, {"ui", "scene.first_starts"}},
         {Phase::FixedStep, {"physics"}},
         {Phase::Update, {"scene.update"}},
         {Phase::Tweens, {"tweens and routines"}},
@@ -89,6 +89,40 @@ TEST(EngineHost, BehavioursFindItsModulesUntilItsSceneIsTornDown) {
     EXPECT_NE(ModuleProbe::destroyed.navigation, nullptr);
     EXPECT_EQ(engine::PhysicsModule::Current(), nullptr);
     EXPECT_EQ(engine::SceneManager::Current(), nullptr);
+}
+
+// An eye in miniature: what it sees goes to whoever its Start set up.
+class StartedVolume : public engine::Behaviour {
+  public:
+    bool started = false;
+    std::vector<bool> entersAfterStart;  // one per enter: had Start run by then
+
+  protected:
+    void Start() override { started = true; }
+    void OnTriggerEnter(engine::Collider&) override { entersAfterStart.push_back(started); }
+};
+
+// A scene's own Start callbacks come before the first physics step, so a trigger volume that holds
+// a collider when the scene loads tells a behaviour that is set up, in the first frame.
+TEST(EngineHost, AFreshSceneStartsBeforeItsFirstPhysicsStep) {
+    engine::BehaviourRegistry registry;
+    EngineHost::Register(registry);
+    StartedVolume* volume = nullptr;
+    EngineHost host(
+        [&](const std::string&, engine::Scene& scene, engine::LoadErrors&) {
+            engine::GameObject* eye = scene.CreateObject("eye");
+            auto* sphere = eye->AddComponent<engine::SphereCollider>();
+            sphere->radius = 3;
+            sphere->isTrigger = true;
+            volume = eye->AddComponent<StartedVolume>();
+            scene.CreateObject("inside")->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+            return true;
+        },
+        &registry);
+    ASSERT_TRUE(host.scenes().LoadNow("s"));
+    host.RunFrame(engine::Time::fixedDeltaTime());
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->entersAfterStart, std::vector<bool>{true});
 }
 
 TEST(EngineHostDeathTest, ModulesThatGoBeforeALaterOneStopTheProgram) {

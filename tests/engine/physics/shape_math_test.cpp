@@ -1,5 +1,5 @@
 // Exact shape tests that trigger pairs and queries rely on.
-#include "engine/physics/shape_math.h"
+#include "engine/physics/internal/shape_math.h"
 
 #include <gtest/gtest.h>
 

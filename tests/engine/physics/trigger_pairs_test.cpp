@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
-#include "engine/physics/shape_math.h"
+#include "engine/physics/internal/shape_math.h"
 
 namespace engine {
 namespace {

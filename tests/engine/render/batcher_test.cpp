@@ -1,6 +1,6 @@
 // Batching: draws group by mesh and material, whatever order they come in, and every instance
 // keeps its own matrix.
-#include "engine/render/batcher.h"
+#include "engine/render/internal/batcher.h"
 
 #include <gtest/gtest.h>
 

@@ -108,6 +108,20 @@ TEST(Font, MeasuresLinearlyWithSizeAndUnknownCharactersStillAdvance) {
     EXPECT_EQ(font->Measure("", 20), 0.0f);
 }
 
+TEST(Font, WrapsAtSpacesWithinTheWidthAndKeepsALongWordWhole) {
+    const Font* font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    const std::string text = "the hero gathers clones while you hold the joystick";
+    const float width = font->Measure("the hero gathers", 20) + 1;
+    const std::vector<std::string> lines = font->Wrap(text, width, 20, "  ");
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "the hero gathers");
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind("  ", 0), 0u) << lines[i];
+    for (const std::string& l : lines) EXPECT_LE(font->Measure(l, 20), width) << l;
+    EXPECT_EQ(font->Wrap("unbreakable", 1, 20), std::vector<std::string>{"unbreakable"});
+    EXPECT_EQ(font->Wrap("", 100, 20), std::vector<std::string>{""});
+}
+
 TEST(Font, ANonFontFileIsAClearError) {
     const std::string path = std::string(ECHO_BINARY_DIR) + "/not_a_font.ttf";
     std::ofstream(path) << "hello";

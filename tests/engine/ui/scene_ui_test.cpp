@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/camera/camera_brain.h"
-#include "engine/camera/camera_module.h"
+#include "engine/camera/internal/camera_module.h"
 #include "engine/core/input.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/game_object.h"

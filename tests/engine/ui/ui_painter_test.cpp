@@ -1,6 +1,6 @@
 // The UI canvas's draw list reaches the HUD flipped to top-left pixels, with its fill cut kept and
 // the joystick shown only while held.
-#include "engine/ui/ui_painter.h"
+#include "engine/ui/internal/ui_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/camera_brain.h"
-#include "engine/camera/camera_module.h"
+#include "engine/camera/internal/camera_module.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/input.h"
 #include "engine/render/draw_list.h"

@@ -426,3 +426,12 @@ TEST(Pilot, RunsAChargedBlowIntoACrowdWorthMoreThanItsArmyAndCountsTheBlowsKills
     EXPECT_EQ(small.blowStats().blows, 1);
     EXPECT_EQ(small.blowStats().kills, 2);
 }
+
+TEST(Pilot, KeepsAChargedBlowWhileShootersBeyondItsReachWouldPickOffTheHeroItLeavesAlone) {
+    PilotSituation s = Level(4);
+    s.superBlowReady = true;
+    s.enemies = {Grunt(0, 2), Grunt(1, 2.5f), Grunt(-1, 2.2f)};
+    EXPECT_EQ(Pilot().Decide(s, 0.02f).click, "super_blow");
+    s.enemies.push_back(Shooter(0, 12));
+    EXPECT_EQ(Pilot().Decide(s, 0.02f).click, "") << "the shooter would be left to an army-less hero";
+}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/music.h"
+#include "engine/camera/camera_shake.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
@@ -42,7 +44,7 @@ struct HudPlayerViews : ::testing::Test {
     }
     void TearDown() override {
         Settings::Forget();
-        engine::Audio::SetEffectsOn(true);
+        client::ApplySettings(Settings{});
         engine::Time::Reset();
     }
     GameObject* Widget(const std::string& name, GameObject* parent = nullptr) {
@@ -86,6 +88,8 @@ TEST_F(HudPlayerViews, PauseStopsTheGameFromTheNextFrameAndItsSwitchesAreKeptInT
     EXPECT_EQ(menu->soundLabel->text, "Sound: off");
     EXPECT_EQ(menu->shakeLabel->text, "Camera shake: off");
     EXPECT_FALSE(engine::Audio::effectsOn());
+    EXPECT_FALSE(engine::CameraShake::Global().enabled);
+    EXPECT_TRUE(engine::Music::Global().enabled);
     Settings kept = Settings::Load();
     EXPECT_FALSE(kept.sound);
     EXPECT_FALSE(kept.cameraShake);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/physics/broad_phase.h"
-#include "engine/physics/collider_pairs.h"
+#include "engine/physics/internal/broad_phase.h"
+#include "engine/physics/internal/collider_pairs.h"
 #include "engine/physics/collision_matrix.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/frame_builder.h"
-#include "engine/render/gl_resources.h"
+#include "engine/render/internal/gl_resources.h"
 
 namespace engine::gl {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/render/meshes.h"
-#include "engine/render/textures.h"
+#include "engine/render/internal/textures.h"
 
 namespace engine::gl {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/physics/collider_pairs.h"
+#include "engine/physics/internal/collider_pairs.h"
 #include "engine/physics/collision_matrix.h"
-#include "engine/physics/layer_trees.h"
-#include "engine/physics/shape_math.h"
+#include "engine/physics/internal/layer_trees.h"
+#include "engine/physics/internal/shape_math.h"
 
 namespace engine {
 
