@@ -6,7 +6,14 @@ TESTBUILD := build/test
 ASANBUILD := build/asan
 ARGS ?=
 
-.PHONY: bootstrap build play test test-asan bench format clean
+WEBOBJS := build/web-objs
+WEBTESTS := build/web-tests
+# The address `make play-web` serves on: HOST=0.0.0.0 lets a phone on the same network open it.
+HOST ?= 127.0.0.1
+PORT ?= 8080
+EMENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: bootstrap build play test test-asan bench format clean web play-web test-web
 
 bootstrap:
 	@scripts/bootstrap
@@ -32,6 +39,24 @@ bench: bootstrap
 	@cmake -S . -B $(RELEASE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DECHO_TESTS=OFF -DECHO_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 	@scripts/run-benchmarks $(RELEASE)/bench
+
+# The browser build: build/web/ holds the whole page (scripts/bootstrap-web installs what it needs).
+web: bootstrap
+	@JOBS=$(JOBS) scripts/bootstrap-web
+	@$(EMENV) emcmake cmake -S . -B $(WEBOBJS) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DECHO_TESTS=OFF >/dev/null
+	@$(EMENV) cmake --build $(WEBOBJS) -j $(JOBS)
+
+play-web: web
+	@scripts/serve-web $(HOST) $(PORT)
+
+# The unit tests that need no window, built for WebAssembly and run under node; then the page in
+# headless Chromium emulating a phone.
+test-web: web
+	@$(EMENV) emcmake cmake -S . -B $(WEBTESTS) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DECHO_TESTS=ON \
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" >/dev/null
+	@$(EMENV) cmake --build $(WEBTESTS) -j $(JOBS)
+	@scripts/run-web-unit-tests $(WEBTESTS)
+	@node tests/web/phone_test.js build/web
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,11 +1,19 @@
-# Every third-party library comes from Debian's packages (scripts/bootstrap installs them).
-find_package(PkgConfig REQUIRED)
-find_package(glm REQUIRED)
-find_package(nlohmann_json 3 REQUIRED)
-find_package(SDL2 REQUIRED)
-find_package(Threads REQUIRED)
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# Every third-party library comes from Debian's packages (scripts/bootstrap installs them). The
+# browser build takes the header-only ones from the same packages and the compiled ones from
+# ECHO_WEB_DEPS, where scripts/bootstrap-web built them from Debian's sources.
+if(EMSCRIPTEN)
+  include(cmake/web.cmake)
+else()
+  find_package(PkgConfig REQUIRED)
+  find_package(glm REQUIRED)
+  find_package(nlohmann_json 3 REQUIRED)
+  find_package(SDL2 REQUIRED)
+  find_package(Threads REQUIRED)
+  pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+  set(ECHO_GL_LIBS PkgConfig::EPOXY)
+  set(ECHO_BULLET_LIBS PkgConfig::BULLET)
+endif()
 
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)
@@ -20,7 +28,11 @@ find_path(TWEENY_INCLUDE_DIR tweeny.h PATH_SUFFIXES tweeny REQUIRED)
 add_library(echo_header_libs INTERFACE)
 target_include_directories(echo_header_libs SYSTEM INTERFACE ${STB_INCLUDE_DIR} ${TWEENY_INCLUDE_DIR})
 
-if(ECHO_TESTS)
+if(ECHO_TESTS AND EMSCRIPTEN)
+  # Built from the source that libgtest-dev ships, for WebAssembly (it names its GTest:: targets).
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+elseif(ECHO_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/number_text.h"
 #include "engine/core/time.h"
 
 namespace app {
@@ -171,8 +172,7 @@ std::span<const Flag> Flags() {
 bool ParseFloat(std::string_view text, float& out) {
     if (text.empty()) return false;
     float v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    if (!engine::ReadFloatText(text, v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

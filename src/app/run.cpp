@@ -22,10 +22,12 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/host/engine_host.h"
+#include "engine/host/process_state.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/folder_hash.h"
 #include "engine/platform/folder_lock.h"
+#include "engine/platform/frame_driver.h"
 #include "engine/platform/input_script.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/content.h"
@@ -243,10 +245,11 @@ int ReadSetup(Options& options, const engine::Content& content, Setup& setup) {
     return kGoOn;
 }
 
-// The seed, the frame clock, and the folders that the engine and the game read on demand.
+// The seed, the process-wide state (engine/host/process_state.h), and the folders that the engine
+// and the game read on demand.
 void ResetRunState(const Options& options, const engine::Content& content) {
     if (options.seed) engine::Random::Seed(*options.seed);
-    engine::Time::Reset();
+    engine::ResetProcessState();
     engine::Time::SetFixedDeltaTime(content.project().fixedStep());
     client::ConfigLibrary::SetFolder(content.root());
     engine::ControllerLibrary::Global().SetFolder(content.root() / "animators");
@@ -301,31 +304,37 @@ class Session {
         return true;
     }
 
-    // The first scene, then frames until --frames, a quit or a stop signal; false when the first
-    // scene cannot load.
-    bool Play() {
+    // The first scene; false when it cannot load. Frames follow through Step().
+    bool Begin() {
         // Started by name, a scene is reached as the player would reach it: with the progress the
         // first scene would have registered, so that a level scene plays its level.
         if (!options_.scene.empty()) client::InitServices::InitSaves();
         if (!host_.scenes().LoadNow(setup_.firstScene)) return false;
-        engine::Clock clock;
-        engine::FramePacer pacer(framePeriod_);
-        for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-            const double elapsed = clock.Lap();
-            std::optional<float> dt = setup_.script ? setup_.script->FrameDelta(frame) : std::nullopt;
-            if (dt && !host_.graphics()->headless()) Pace(*dt, elapsed, clock);
-            if (!dt) dt = fixedDt_;
-            host_.RunFrame(dt ? *dt : MeasuredDelta(elapsed));
-            if (stats_) stats_->SetDrawCalls(host_.graphics()->drawCallsLastFrame());
-            if (StopSignal()) {
-                OnStopSignal();
-                break;
-            }
-            if (host_.loop().quitRequested()) break;
-            pacer.Wait();
-        }
+        clock_.emplace();
         return true;
     }
+
+    // One frame; false once the run is over: --frames played, a quit or a stop signal.
+    bool Step() {
+        if (options_.frames >= 0 && frame_ >= options_.frames) return false;
+        const double elapsed = clock_->Lap();
+        std::optional<float> dt = setup_.script ? setup_.script->FrameDelta(frame_) : std::nullopt;
+        if (dt && !host_.graphics()->headless()) Pace(*dt, elapsed, *clock_);
+        if (!dt) dt = fixedDt_;
+        host_.RunFrame(dt ? *dt : MeasuredDelta(elapsed));
+        ++frame_;
+        if (stats_) stats_->SetDrawCalls(host_.graphics()->drawCallsLastFrame());
+        if (StopSignal()) {
+            OnStopSignal();
+            return false;
+        }
+        return !host_.loop().quitRequested();
+    }
+
+    std::string ReportText() { return outputs_.ReportText(host_.scenes()); }
+
+    // Seconds each frame is held to (FramePeriod).
+    double framePeriod() const { return framePeriod_; }
 
     // Writes the report and the recording and says what went wrong; the exit status.
     int Finish() {
@@ -448,16 +457,37 @@ class Session {
     std::optional<ContentWatch> watch_;
     std::optional<client::FramingMeter> framing_;
     client::HintCards hints_;
-    std::optional<float> fixedDt_;  // --dt, or the step autoplay needs
-    double framePeriod_ = 0;        // FramePeriod()
-    bool replaying_ = false;        // the script gives the frames' deltas
+    std::optional<float> fixedDt_;        // --dt, or the step autoplay needs
+    double framePeriod_ = 0;              // FramePeriod()
+    std::optional<engine::Clock> clock_;  // from the first scene's load
+    int frame_ = 0;                       // frames played
+    bool replaying_ = false;              // the script gives the frames' deltas
     double wallTime_ = 0, pacedTime_ = 0;  // seconds since the first paced frame, on the wall and due
     bool scriptFailed_ = false;
 };
+
+// What a run's frames use. The frames may outlive Run() (in the browser the page calls them), so it
+// lives on the heap, owned by them. The session goes first, as it was made last.
+struct RunParts {
+    Options options;
+    std::optional<engine::Content> content;
+    Setup setup;
+    std::optional<Session> session;
+    ~RunParts();
+};
+
+// The run whose frames are playing (one at a time).
+RunParts* g_playing = nullptr;
+
+RunParts::~RunParts() {
+    if (g_playing == this) g_playing = nullptr;
+}
 }  // namespace
 
 int Run(const Options& given) {
-    Options options = given;
+    auto parts = std::make_shared<RunParts>();
+    Options& options = parts->options;
+    options = given;
     std::printf("Echo Army %s\n", ECHO_VERSION);
     std::fflush(stdout);
     if (const int status = CheckContentFlag(options); status != kGoOn) return status;
@@ -466,21 +496,29 @@ int Run(const Options& given) {
 
     engine::BehaviourRegistry& registry = engine::BehaviourRegistry::Global();
     RegisterBehaviours(registry);
-    engine::Content content(options.contentDir.empty() ? DefaultContentDir() : options.contentDir, &registry);
+    engine::Content& content = parts->content.emplace(
+        options.contentDir.empty() ? DefaultContentDir() : options.contentDir, &registry);
     if (const int status = LoadContent(content); status != kGoOn) return status;
-    Setup setup;
+    Setup& setup = parts->setup;
     if (const int status = ReadSetup(options, content, setup); status != kGoOn) return status;
     // The folder is final now: a recording plays in one of its own.
     ClaimDataFolder(options);
 
     ResetRunState(options, content);
-    Session session(options, content, registry, setup);
+    Session& session = parts->session.emplace(options, content, registry, setup);
     if (std::string error; !session.Start(error)) {
         std::fprintf(stderr, "echo-army: %s\n", error.c_str());
         return 2;
     }
-    if (!session.Play()) return 1;
-    return session.Finish();
+    if (!session.Begin()) return 1;
+    g_playing = parts.get();
+    const double period = session.framePeriod();
+    return engine::DriveFrames([parts] { return parts->session->Step(); },
+                               [parts] { return parts->session->Finish(); }, period);
+}
+
+std::string CurrentReport() {
+    return g_playing && g_playing->session ? g_playing->session->ReportText() : "";
 }
 
 }  // namespace app

@@ -61,14 +61,17 @@ bool RunOutputs::Finish(const engine::SceneManager& scenes, std::vector<std::str
     const std::size_t before = errors.size();
     if (std::string error; trace_ && !trace_->Close(error)) errors.push_back("--trace: " + error);
     if (reportPath_.empty()) return errors.size() == before;
-    const std::string text =
-        client::BuildRunReport(scenes.scene(), frames_, engine::Time::time(), &levels_).dump(2) + "\n";
+    const std::string text = ReportText(scenes) + "\n";
     try {
         engine::WriteFileAtomically(reportPath_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     } catch (const std::exception& e) {
         errors.push_back(std::string("--report: ") + e.what());
     }
     return errors.size() == before;
+}
+
+std::string RunOutputs::ReportText(const engine::SceneManager& scenes) const {
+    return client::BuildRunReport(scenes.scene(), frames_, engine::Time::time(), &levels_).dump(2);
 }
 
 }  // namespace app

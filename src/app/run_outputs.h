@@ -24,6 +24,8 @@ class RunOutputs {
     // over it, so that a run killed before its end leaves no empty or cut report); false with a
     // message naming the file for each that was not wholly written.
     bool Finish(const engine::SceneManager& scenes, std::vector<std::string>& errors);
+    // What --report writes, at the moment it is called.
+    std::string ReportText(const engine::SceneManager& scenes) const;
     // The level scenes played so far, looked at after every frame.
     const client::RunLevels& levels() const { return levels_; }
 

@@ -330,6 +330,10 @@ TEST_F(GameRun, ContentFaultsAreRefusedAtLoadAndReportedByValidate) {
          [](json& f) { f["clips"]["attack"]["events"][0]["function"] = "OnNobody"; },
          "tutor0.json: Hero: animator controller \"hero\": clip \"attack\" calls \"OnNobody\", which no "
          "behaviour of this object has"},
+        {"a clone's animation event nobody takes", "animators/clone.json",
+         [](json& c) { c["clips"] = {{"idle", {{"length", 1}, {"events", {{{"time", 0.5}, {"function", "OnNobody"}}}}}}}; },
+         "tutor0.json: the clone template \"player_clone\": Clone: animator controller \"clone\": clip \"idle\" "
+         "calls \"OnNobody\", which no behaviour of this object has"},
         {"a clip moving a part no figure has", "animators/clips/figure.json",
          [](json& f) { f["clips"]["idle"]["tracks"]["tail"] = f["clips"]["idle"]["tracks"]["body"]; },
          "tutor0.json: Hero: animator controller \"hero\": its clips move part \"tail\", which this object has "

@@ -9,23 +9,18 @@
 #include "app/recording.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
+#include "engine/host/process_state.h"
 #include "support/temp_folder.h"
 
 namespace {
-using nlohmann::json;
 using engine::Input;
 using engine::Time;
+using nlohmann::json;
 
 class Recorder : public testing::Test {
   protected:
-    Recorder() {
-        Time::Reset();
-        Input::Reset();
-    }
-    ~Recorder() override {
-        Time::Reset();
-        Input::Reset();
-    }
+    Recorder() { engine::ResetProcessState(); }
+    ~Recorder() override { engine::ResetProcessState(); }
     // Frames of 0.5 s; the mouse goes down at frame 10 and up at frame 150.
     void Play(engine::FrameLoop& loop, int frames) {
         loop.Add(engine::Phase::Input, "player", [] {
@@ -47,7 +42,8 @@ TEST_F(Recorder, TheWholeSessionBecomesAScriptWithItsDeltas) {
     const json doc = json::parse(recorder.Text());
     EXPECT_EQ(doc["recording"]["frames"], 160);
     EXPECT_EQ(doc["recording"]["seed"], 5);
-    EXPECT_EQ(doc["events"], json::parse(R"([{"frame": 0, "dt": 0.5}, {"frame": 10, "pointer": "down", "pos": [0.25, 0.25]},
+    EXPECT_EQ(doc["events"],
+              json::parse(R"([{"frame": 0, "dt": 0.5}, {"frame": 10, "pointer": "down", "pos": [0.25, 0.25]},
         {"frame": 100, "dt": 0.25}, {"frame": 150, "pointer": "up", "pos": [0.5, 0.5]}])"));
 }
 

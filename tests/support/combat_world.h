@@ -23,7 +23,7 @@
 #include "engine/anim/controller_library.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/fx/tweens.h"
+#include "engine/host/process_state.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
@@ -56,10 +56,9 @@ struct Fighter {
 class CombatWorld : public SystemsUnderTest {
   public:
     CombatWorld() {
-        engine::Time::Reset();
+        engine::ResetProcessState();
         engine::Time::SetMaximumDeltaTime(1.0f);
         engine::Random::Seed(1);
-        engine::Tweens::Global().Clear();
         engine::ControllerLibrary::Global().SetFolder(std::filesystem::path(ECHO_SOURCE_DIR) / "content" /
                                                       "animators");
         const std::filesystem::path root = contentDir_.path();
@@ -72,8 +71,7 @@ class CombatWorld : public SystemsUnderTest {
     }
     ~CombatWorld() {
         systems.Destroy();
-        engine::Tweens::Global().Clear();
-        engine::Time::Reset();
+        engine::ResetProcessState();
     }
 
     const engine::Template* Template(const char* name) {

@@ -22,6 +22,7 @@
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/host/process_state.h"
 #include "engine/scene/content.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -52,9 +53,8 @@ inline constexpr const char* kCloneTemplate = R"({
 class HeroWorld : public SystemsUnderTest {
   public:
     explicit HeroWorld(int spawnPoints = 8) {
-        engine::Time::Reset();
+        engine::ResetProcessState();
         engine::Time::SetMaximumDeltaTime(1.0f);
-        engine::Input::Reset();
         engine::Random::Seed(1);
         engine::ControllerLibrary::Global().SetFolder(std::filesystem::path(ECHO_SOURCE_DIR) / "content" /
                                                       "animators");
@@ -104,8 +104,7 @@ class HeroWorld : public SystemsUnderTest {
     }
     ~HeroWorld() {
         systems.Destroy();
-        engine::Time::Reset();
-        engine::Input::Reset();
+        engine::ResetProcessState();
     }
 
     // Spawn point i of the ring, relative to the hero.

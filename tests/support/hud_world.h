@@ -12,6 +12,7 @@
 
 #include "ecs/ecs.h"
 #include "engine/core/time.h"
+#include "engine/host/process_state.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/image.h"
@@ -29,7 +30,7 @@ namespace client::testing {
 class HudWorld {
   public:
     HudWorld() : systems(world) {
-        engine::Time::Reset();
+        engine::ResetProcessState();
         engine::GameObject* level = scene.CreateObject("Level");
         sceneData = level->AddComponent<SceneData>();
         canvas = level->AddComponent<CanvasView>();
@@ -57,7 +58,7 @@ class HudWorld {
     }
     ~HudWorld() {
         systems.Destroy();
-        engine::Time::Reset();
+        engine::ResetProcessState();
     }
 
     template <class S>

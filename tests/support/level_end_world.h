@@ -13,6 +13,7 @@
 #include "ecs/ecs.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/time.h"
+#include "engine/host/process_state.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/joystick.h"
 #include "game/data/components.h"
@@ -27,7 +28,7 @@ namespace client::testing {
 class LevelEndWorld {
   public:
     LevelEndWorld() : systems(world) {
-        engine::Time::Reset();
+        engine::ResetProcessState();
         engine::Time::SetMaximumDeltaTime(1.0f);
         sceneData = scene.CreateObject("Level")->AddComponent<SceneData>();
         sceneData->joystick = scene.CreateObject("Joystick")->AddComponent<engine::Joystick>();
@@ -42,7 +43,7 @@ class LevelEndWorld {
     }
     ~LevelEndWorld() {
         systems.Destroy();
-        engine::Time::Reset();
+        engine::ResetProcessState();
     }
 
     // The enemy set-up's part: `enemies` living enemies, the hero, and the level's GameState.

@@ -4,13 +4,13 @@
 
 namespace engine {
 
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
     wakeAt = Time::time() + static_cast<double>(w.seconds);
     wakeAfterFrame = -1;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+coro::suspend_always Routine::promise_type::await_transform(NextFrame) {
     wakeAt = 0;
     wakeAfterFrame = Time::frameCount();
     return {};

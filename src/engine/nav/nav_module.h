@@ -34,8 +34,9 @@ class NavModule {
     // "agentClimb": 0.4, "agentSlope": 45, "cellSize": 0.2, "cellHeight": 0.1}.
     static std::optional<std::string> ReadSettings(const ProjectSettings& project, NavBuildSettings& out);
 
-    // The mesh a scene would get, built from its objects as they stand (a scene built but not
-    // started, for the load checks): null, with the cause, when it has no walkable geometry.
+    // The mesh a scene would get from its objects as they stand (a scene built but not started, for
+    // the load checks): its baked one while it matches, else built; null, with the cause, when it has
+    // no walkable geometry.
     static std::unique_ptr<NavMesh> BuildSceneMesh(const Scene& scene, const NavBuildSettings& settings,
                                                    std::string* error = nullptr);
 

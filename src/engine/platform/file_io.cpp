@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -56,10 +60,19 @@ std::string FolderOf(const std::string& path) {
 // Makes the rename itself durable. Some file systems cannot sync a folder; the file's content
 // is on the disk by then, so that is not worth failing the save for.
 void SyncFolder(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the files live in memory; the page copies them to its lasting storage
+    // (IndexedDB) and says on screen when it cannot.
+    (void)folder;
+    EM_ASM({
+        if (Module.persistFiles) Module.persistFiles();
+    });
+#else
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+#endif
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "engine/platform/input_script.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
+#include "engine/core/number_text.h"
 #include "engine/core/time.h"
 #include "engine/platform/file_io.h"
 
@@ -200,18 +200,6 @@ bool InputScript::Parse(std::string_view text, const std::string& file, InputScr
     return true;
 }
 
-namespace {
-// The double with the fewest digits that reads back to the same float, so that scripts show 0.02
-// for a delta of 0.02f and not its binary expansion.
-double Short(float f) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, f).ptr;
-    double d = 0;
-    std::from_chars(text, end, d);
-    return d;
-}
-}  // namespace
-
 std::string InputScript::EventText(const InputScriptEvent& e) {
     json j = json::object();
     if (e.frame >= 0)
@@ -220,7 +208,9 @@ std::string InputScript::EventText(const InputScriptEvent& e) {
         j["at"] = e.at;
     switch (e.kind) {
         case InputScriptEvent::Kind::Joystick:
-            j["joystick"] = e.joystick ? json::array({Short(e.joystick->x), Short(e.joystick->y)}) : json(nullptr);
+            j["joystick"] = e.joystick
+                                ? json::array({ShortestDouble(e.joystick->x), ShortestDouble(e.joystick->y)})
+                                : json(nullptr);
             break;
         case InputScriptEvent::Kind::Key:
             j["key"] = std::string(KeyName(e.key));
@@ -238,10 +228,10 @@ std::string InputScript::EventText(const InputScriptEvent& e) {
             if (e.pointerId != Input::kMousePointer) j["id"] = e.pointerId;
             break;
         case InputScriptEvent::Kind::Delta:
-            j["dt"] = Short(e.dt);
+            j["dt"] = ShortestDouble(e.dt);
             break;
         case InputScriptEvent::Kind::Screen:
-            j["screen"] = json::array({Short(e.screen.x), Short(e.screen.y)});
+            j["screen"] = json::array({ShortestDouble(e.screen.x), ShortestDouble(e.screen.y)});
             break;
     }
     return j.dump();

@@ -1,10 +1,9 @@
 #include "engine/render/internal/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/gl_api.h"
 #include "engine/render/internal/gl_passes.h"
 #include "engine/render/internal/gl_resources.h"
 #include "engine/render/gl_sky_pass.h"
@@ -29,11 +28,7 @@ GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
-    if (epoxy_gl_version() < 33) {
-        *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                 std::to_string(epoxy_gl_version() % 10);
-        return nullptr;
-    }
+    if (!gl::ContextIsEnough(error)) return nullptr;
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     State& s = *r->s_;
     if (!s.lit.Create(error) || !s.shadow.Create(error) || !s.billboards.Create(error) ||

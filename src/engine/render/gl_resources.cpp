@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include <glm/mat4x4.hpp>
 
@@ -13,7 +14,11 @@ namespace {
 
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    // The version line is the build's (kShaderPrelude); one that a source brings anyway gives way to it.
+    if (std::strncmp(source, "#version", 8) == 0)
+        if (const char* next = std::strchr(source, '\n')) source = next + 1;
+    const char* parts[] = {kShaderPrelude, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -59,6 +63,10 @@ std::unique_ptr<Graphics> Graphics::Start(const RenderOptions& options, std::str
     if (g->window_) g->renderer_ = GlRenderer::Create(&why);
     if (!g->renderer_) {
         g->window_.reset();
+#ifdef __EMSCRIPTEN__
+        // A page without its picture is no game: it says why instead of showing a blank screen.
+        EM_ASM({ if (Module.drawingFailed) Module.drawingFailed(UTF8ToString($0)); }, why.c_str());
+#endif
         *notice = "Echo Army: " + why + "; running headless";
         return g;
     }

@@ -128,6 +128,13 @@ void PixelCanvas::Text(std::string_view text, glm::vec2 origin, float pixelSize,
     }
 }
 
+std::vector<std::string> PixelCanvas::WrapText(std::string_view text, float width, float pixelSize,
+                                               std::string_view indent) {
+    const Font* font = Font::Default();
+    if (!font) return {std::string(text)};
+    return font->Wrap(text, width, pixelSize, indent);
+}
+
 float PixelCanvas::TextWidth(std::string_view text, float pixelSize) {
     const Font* font = Font::Default();
     return font ? font->Measure(text, pixelSize) : 0.0f;

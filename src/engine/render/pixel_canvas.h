@@ -11,7 +11,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/image.h"
 
@@ -36,6 +38,10 @@ class PixelCanvas {
     void Text(std::string_view text, glm::vec2 origin, float pixelSize, glm::vec4 color);
     // The width the same text takes (0 without a font).
     static float TextWidth(std::string_view text, float pixelSize);
+    // The text broken at spaces into lines no wider than `width`, the lines after the first starting
+    // with `indent`; the text as one line without a font.
+    static std::vector<std::string> WrapText(std::string_view text, float width, float pixelSize,
+                                             std::string_view indent = "");
 
   private:
     void Blend(int x, int y, glm::vec4 color, float coverage);

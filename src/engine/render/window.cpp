@@ -29,9 +29,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         *error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
@@ -55,7 +62,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     }
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
     if (!context) {
+#ifdef __EMSCRIPTEN__
+        *error = std::string("no WebGL2 context (") + SDL_GetError() + ")";
+#else
         *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+#endif
         SDL_DestroyWindow(sdlWindow);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;

@@ -179,6 +179,14 @@ Joystick* UiModule::FindJoystick() {
     return nullptr;
 }
 
+std::optional<UiRect> UiModule::WidgetRect(std::string_view name) {
+    PrepareAll();
+    const auto active = ScreenCanvas::Active();
+    for (auto it = active.rbegin(); it != active.rend(); ++it)
+        if (const Widget* w = (*it)->canvas().Find(name); w && w->visible) return w->rect;
+    return std::nullopt;
+}
+
 UiModule::Batch::Batch() {
     if (batchDepth++ == 0) preparedInBatch = false;
 }

@@ -8,6 +8,7 @@
 //   UiModule::Register(BehaviourRegistry::Global());   // before content loads
 //   UiModule ui;  ui.Attach(loop);
 //   UiModule::Click("super_blow");                     // input scripts
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,9 @@ class UiModule {
     static ClickResult Clickable(std::string_view name);
     // The first joystick on screen (input scripts hold it), or null.
     static Joystick* FindJoystick();
+    // Where the named widget shows now, in screen pixels from the bottom left (the topmost canvas's
+    // visible one); empty when none shows. A tap there is a real tap (the browser's tests make one).
+    static std::optional<UiRect> WidgetRect(std::string_view name);
     // Every enabled canvas's draw list, lowest sort order first.
     static void BuildDrawList(UiDrawList& out);
     // The frame's health bars and the canvases painted as quads for the renderer.

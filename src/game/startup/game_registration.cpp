@@ -148,6 +148,8 @@ void RegisterGame(engine::BehaviourRegistry& registry) {
     RegisterEffectHelpers(registry);
     RegisterStartup(registry);
 
+    // The process-wide registries keep what they were given (engine/host/process_state.h): add
+    // the game's animation events and state behaviours once per process.
     static bool once = false;
     if (once) return;
     once = true;

@@ -102,14 +102,28 @@ void CheckLevel(const engine::Scene& scene, const EcsStartup& startup, const eng
 // Every animator can play its controller on its own object: the parts its clips move are there and
 // the events its clips call reach a behaviour. A controller that cannot be loaded is reported with
 // the template or scene that names it.
-void CheckAnimators(const engine::Scene& scene, const std::string& file, engine::LoadErrors& errors) {
+void CheckAnimators(const engine::Scene& scene, const std::string& file, const std::string& placePrefix,
+                    engine::LoadErrors& errors) {
     for (const engine::Animator* animator : FindAll<engine::Animator>(scene)) {
         std::string ignored;
         const auto controller = engine::ControllerLibrary::Global().Get(animator->controller, &ignored);
         if (!controller) continue;
         for (std::string& problem : animator->Problems(*controller))
-            errors.push_back({file, animator->gameObject()->path(), std::move(problem)});
+            errors.push_back({file, placePrefix + animator->gameObject()->path(), std::move(problem)});
     }
+}
+
+// The clones are made during play, so their template is checked as it would be made: built into a
+// scene of its own that never starts.
+void CheckCloneAnimators(const EcsStartup& level, const engine::Content& content, const std::string& file,
+                         engine::LoadErrors& errors) {
+    if (!level.sceneData || !level.sceneData->playerView || !level.sceneData->playerView->playerClonePrefab)
+        return;  // reported by Problems
+    const engine::Template& clone = *level.sceneData->playerView->playerClonePrefab;
+    engine::Scene scratch("clone check", &content.registry());
+    scratch.BeginBatch();
+    scratch.Instantiate(clone);
+    CheckAnimators(scratch, file, "the clone template \"" + clone.name() + "\": ", errors);
 }
 
 }  // namespace
@@ -125,9 +139,11 @@ engine::LoadErrors CheckGameScene(const engine::Scene& scene, const std::string&
     // The project's own problems are reported with it; the sight check then assumes every pair meets.
     engine::PhysicsSettings physics;
     (void)engine::PhysicsModule::ReadSettings(content.project(), physics);
-    for (const EcsStartup* level : levels)
+    for (const EcsStartup* level : levels) {
         CheckLevel(scene, *level, physics.matrix, content.project(), file, errors);
-    CheckAnimators(scene, file, errors);
+        CheckCloneAnimators(*level, content, file, errors);
+    }
+    CheckAnimators(scene, file, "", errors);
     if (levels.empty() && LevelLoadSystem::IsLevelScene(name))
         errors.push_back({file, "/objects",
                           "level scene \"" + name + "\" has no Level object (an EcsStartup): nothing would run in it"});

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/render/font.h"
 #include "engine/render/pixel_canvas.h"
 #include "game/tools/level_map.h"
 
@@ -220,12 +219,9 @@ engine::PixelImage DrawLevelMap(const LevelMap& map, int size, const std::vector
     std::vector<std::string> lines;
     if (!problems.empty()) {
         lines.push_back(std::to_string(problems.size()) + (problems.size() == 1 ? " problem:" : " problems:"));
-        const engine::Font* font = engine::Font::Default();
-        for (const std::string& p : problems) {
-            if (!font) lines.push_back(p);
-            else
-                for (std::string& l : font->Wrap(p, width - 2 * text, text, "    ")) lines.push_back(std::move(l));
-        }
+        for (const std::string& p : problems)
+            for (std::string& l : engine::PixelCanvas::WrapText(p, width - 2 * text, text, "    "))
+                lines.push_back(std::move(l));
     }
     const float problemsHeight = lines.empty() ? 0 : text * 1.5f * static_cast<float>(lines.size()) + text;
     engine::PixelCanvas canvas(static_cast<int>(width), static_cast<int>(mapHeight + legendHeight + problemsHeight),

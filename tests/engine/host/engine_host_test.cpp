@@ -127,6 +127,7 @@ TEST(EngineHost, AFreshSceneStartsBeforeItsFirstPhysicsStep) {
 
 TEST(EngineHostDeathTest, ModulesThatGoBeforeALaterOneStopTheProgram) {
     if (!engine::kDebugChecks) GTEST_SKIP() << "the debug checks are off in Release builds";
+#if GTEST_HAS_DEATH_TEST  // a WebAssembly build has no child process to die in
     EXPECT_DEATH(
         {
             auto older = std::make_unique<engine::PhysicsModule>();
@@ -148,6 +149,7 @@ TEST(EngineHostDeathTest, ModulesThatGoBeforeALaterOneStopTheProgram) {
             older.reset();
         },
         "SceneManager\\| destroyed while a later one is alive");
+#endif
 }
 
 }  // namespace

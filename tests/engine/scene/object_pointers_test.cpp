@@ -64,6 +64,7 @@ TEST(ObjectPointers, AKeeperThatLetsGoFirstIsNoFault) {
 
 TEST(ObjectPointersDeathTest, AnObjectFreedWhileAPointerIsKeptStopsTheProgram) {
     if (!engine::kDebugChecks) GTEST_SKIP() << "the debug checks are off in Release builds";
+#if GTEST_HAS_DEATH_TEST  // a WebAssembly build has no child process to die in
     EXPECT_DEATH(
         {
             engine::Scene scene("s", &Registry());
@@ -82,6 +83,7 @@ TEST(ObjectPointersDeathTest, AnObjectFreedWhileAPointerIsKeptStopsTheProgram) {
             scene.Teardown();
         },
         "the test keeper points at the Marker of \"Holder\"");
+#endif
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/music.h"
+#include "engine/camera/camera_shake.h"
 #include "engine/core/log.h"
 #include "support/temp_folder.h"
 
@@ -103,6 +105,22 @@ TEST(Settings, CurrentIsReadOnceUntilForgotten) {
     Settings::Forget();
     EXPECT_TRUE(Settings::Current().sound);  // nothing was saved
     Settings::Forget();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Settings, AppliedTheySwitchTheMusicAndTheCameraShake) {
+    Settings off;
+    off.music = false;
+    off.cameraShake = false;
+    client::ApplySettings(off);
+    EXPECT_FALSE(engine::Music::Global().enabled);
+    EXPECT_FALSE(engine::CameraShake::Global().enabled);
+    client::ApplySettings(Settings{});
+    EXPECT_TRUE(engine::Music::Global().enabled);
+    EXPECT_TRUE(engine::CameraShake::Global().enabled);
 }
 
 }  // namespace

@@ -176,6 +176,7 @@ TEST(ObjectLifetime, ACharacterDestroyedAfterItsEntityLeavesNothingPendingThatRe
 
 TEST(ObjectLifetimeDeathTest, AnObjectDestroyedWhileAComponentPointsAtItStopsTheProgramNamingBoth) {
     if (!engine::kDebugChecks) GTEST_SKIP() << "the debug checks are off in Release builds";
+#if GTEST_HAS_DEATH_TEST  // a WebAssembly build has no child process to die in
     LifetimeLevel level;
     CharacterView* clone = level.Clone("Clone", {0, 0, 0});
     level.Frames(1);
@@ -185,6 +186,7 @@ TEST(ObjectLifetimeDeathTest, AnObjectDestroyedWhileAComponentPointsAtItStopsThe
             level.Frames(1);
         },
         "the Character of entity [0-9]+ points at the [A-Za-z]+ of \"Clone\"");
+#endif
 }
 
 }  // namespace

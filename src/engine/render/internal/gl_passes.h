@@ -3,7 +3,7 @@
 // particles as billboards, and the screen's canvases. Each owns its program and buffers; Create
 // builds them (false with the reason), Draw issues one frame's part. A pass's uniform locations sit
 // in a table filled by name with designated initialisers, so reordering its fields cannot swap two.
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // What the GL renderer's passes share: building a program, the meshes and textures on the GPU, and
 // the instance buffer's matrices pointed at by a mesh's vertex array. Needs a current GL context.
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <cstdint>
 #include <string>

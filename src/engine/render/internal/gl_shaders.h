@@ -1,10 +1,10 @@
 #pragma once
-// GLSL 330 sources of the renderer's programs.
+// Sources of the renderer's programs in the GLSL that 330 core and 300 es share; the version line
+// comes from gl::kShaderPrelude.
 
 namespace engine::shaders {
 
-inline constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 uniform mat4 uViewProjection;
@@ -24,8 +24,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+inline constexpr const char* kLitFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vShadow;
 uniform vec4 uColor;
@@ -66,19 +65,16 @@ void main() {
 }
 )";
 
-inline constexpr const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kShadowVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 2) in mat4 aModel;
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0); }
 )";
 
-inline constexpr const char* kShadowFragment = R"(#version 330 core
-void main() {}
+inline constexpr const char* kShadowFragment = R"(void main() {}
 )";
 
-inline constexpr const char* kBillboardVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+inline constexpr const char* kBillboardVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uView;
@@ -94,8 +90,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kBillboardFragment = R"(#version 330 core
-in vec2 vCorner;
+inline constexpr const char* kBillboardFragment = R"(in vec2 vCorner;
 in vec4 vColor;
 out vec4 oColor;
 void main() {
@@ -105,8 +100,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kLineVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec4 vColor;
@@ -116,14 +110,12 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLineFragment = R"(#version 330 core
-in vec4 vColor;
+inline constexpr const char* kLineFragment = R"(in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
-inline constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+inline constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
@@ -145,8 +137,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* kUiFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 in vec2 vHalf;
@@ -175,8 +166,7 @@ void main() {
 
 // The sky behind everything: one triangle over the screen, coloured by the height of the view ray,
 // from the haze at the horizon (the fog's colour, so far ground melts into it) up to the zenith.
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+inline constexpr const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
@@ -184,8 +174,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+inline constexpr const char* kSkyFragment = R"(in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uHorizon;

@@ -1,0 +1,56 @@
+# The browser build's libraries (read by dependencies.cmake when the toolchain is emscripten's).
+#
+# Header-only libraries come from the same Debian packages as the desktop's, seen through a folder of
+# links so that the rest of /usr/include (the desktop's C library) stays out of the browser's
+# include path. SDL2, Bullet and Recast/Detour come from ECHO_WEB_DEPS (scripts/bootstrap-web).
+if(NOT ECHO_WEB_DEPS AND EXISTS ${PROJECT_SOURCE_DIR}/build/web-deps.path)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/build/web-deps.path ECHO_WEB_DEPS LIMIT_COUNT 1)
+endif()
+if(NOT ECHO_WEB_DEPS OR NOT EXISTS ${ECHO_WEB_DEPS}/.built)
+  message(FATAL_ERROR "The browser's libraries are not built: run scripts/bootstrap-web (or pass -DECHO_WEB_DEPS=DIR)")
+endif()
+
+set(web_headers ${PROJECT_BINARY_DIR}/web-headers)
+file(MAKE_DIRECTORY ${web_headers})
+foreach(dir glm nlohmann stb tweeny)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/bootstrap")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${web_headers}/${dir} SYMBOLIC)
+endforeach()
+
+add_library(glm::glm INTERFACE IMPORTED)
+target_include_directories(glm::glm SYSTEM INTERFACE ${web_headers})
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${web_headers})
+
+add_library(SDL2::SDL2 INTERFACE IMPORTED)
+target_include_directories(SDL2::SDL2 SYSTEM INTERFACE ${ECHO_WEB_DEPS}/include/SDL2)
+target_link_libraries(SDL2::SDL2 INTERFACE ${ECHO_WEB_DEPS}/lib/libSDL2.a)
+
+add_library(echo_web_bullet INTERFACE)
+target_include_directories(echo_web_bullet SYSTEM INTERFACE ${ECHO_WEB_DEPS}/include/bullet)
+target_link_libraries(echo_web_bullet INTERFACE ${ECHO_WEB_DEPS}/lib/libBulletDynamics.a
+  ${ECHO_WEB_DEPS}/lib/libBulletCollision.a ${ECHO_WEB_DEPS}/lib/libLinearMath.a)
+set(ECHO_BULLET_LIBS echo_web_bullet)
+# WebGL2 comes with emscripten's own GL library.
+set(ECHO_GL_LIBS "")
+
+set(RECAST_INCLUDE_DIR ${ECHO_WEB_DEPS}/include/recastnavigation CACHE PATH "" FORCE)
+set(RECAST_LIB ${ECHO_WEB_DEPS}/lib/libRecast.a CACHE FILEPATH "" FORCE)
+set(DETOUR_LIB ${ECHO_WEB_DEPS}/lib/libDetour.a CACHE FILEPATH "" FORCE)
+set(DETOUR_CROWD_LIB ${ECHO_WEB_DEPS}/lib/libDetourCrowd.a CACHE FILEPATH "" FORCE)
+set(STB_INCLUDE_DIR ${web_headers}/stb CACHE PATH "" FORCE)
+set(TWEENY_INCLUDE_DIR ${web_headers}/tweeny CACHE PATH "" FORCE)
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# C++ exceptions are part of the engine's error handling (scene loads, saves).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Every program (the game and the test binaries) links our own SDL2, WebGL2 and the runtime functions
+# that SDL's audio and main loop call (emscripten's SDL port would add these).
+add_link_options(-sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/runtime_functions.json)
+# wasm32's 32-bit size_t makes every 64-bit narrowing and index sign a warning that the desktop's
+# 64-bit build has no reason to show.
+add_compile_options(-Wno-sign-conversion -Wno-shorten-64-to-32)
