@@ -1,14 +1,15 @@
 #pragma once
-// Storage of one component type in one world: paged arrays indexed by entity id.
+// Storage of one component type in one world: one run of slots indexed by entity id.
 //
 // Why indexed by id rather than packed: a filter walk reaches a member's component with one
 // lookup (no second sparse indirection), and a component never moves while its entity keeps
-// it, so a reference from Get<T>() stays valid when other entities gain or lose a T. Pages are
-// allocated once and never freed before the world goes, so churn on recycled ids allocates
-// nothing. A removed component stays in its slot until the id gets a T again, when it is reset.
+// it, so a reference from Get<T>() stays valid when other entities gain or lose a T. Slots are
+// made once and never freed before the world goes, so churn on recycled ids allocates nothing.
+// A removed component stays in its slot until the id gets a T again, when it is reset.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -42,9 +43,26 @@ class PoolBase {
     std::uint64_t bitMask_;
 };
 
-// Pages of about 16 KiB whatever the component's size: a walk streams through long runs of one
-// allocation. Of 8, 16, 64 and 256 KiB, 16 gave the fastest walk over many members, and no slower
-// a walk over few.
+// Where the platform lets a program reserve address space, each pool keeps room for every id a
+// world may hand out (kMaxEntities) in one run of addresses, so slots are indexed by id directly
+// and never move. Elsewhere (WebAssembly) slots live in chunks allocated one by one.
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
+#define ECS_RESERVED_POOLS 1
+#else
+#define ECS_RESERVED_POOLS 0
+#endif
+
+// The most entity ids a world hands out.
+inline constexpr int kMaxEntities = 1 << 24;
+
+// Room for `bytes` in one run of addresses that stays where it is until released. Memory is taken
+// from the system as slots are first touched, not when reserved. Throws std::bad_alloc.
+void* ReserveAddressSpace(std::size_t bytes);
+void ReleaseAddressSpace(void* base, std::size_t bytes) noexcept;
+
+// Slots are made (constructed) in chunks of about 16 KiB whatever the component's size, the first
+// time an id of the chunk gets a T. Of 8, 16, 64 and 256 KiB, 16 gave the fastest walk over many
+// members, and no slower a walk over few, when each chunk was reached through a table.
 inline constexpr std::size_t kPageBytes = std::size_t{1} << 14;
 constexpr int PageShiftFor(std::size_t componentSize) {
     int shift = 0;
@@ -57,13 +75,33 @@ class Pool final : public PoolBase {
   public:
     static constexpr int kPageShift = PageShiftFor(sizeof(T));
     static constexpr int kPageSize = 1 << kPageShift;
+    static constexpr std::size_t kReservedBytes = sizeof(T) * static_cast<std::size_t>(kMaxEntities);
 
-    using PoolBase::PoolBase;
+    Pool(int bit, int typeId) : PoolBase(bit, typeId) {
+#if ECS_RESERVED_POOLS
+        base_ = static_cast<T*>(ReserveAddressSpace(kReservedBytes));
+#endif
+    }
+    ~Pool() override {
+        for (T* page : pages_) {
+            if (!page) continue;
+            std::destroy_n(page, kPageSize);
+            if (!ECS_RESERVED_POOLS) ::operator delete(page, std::align_val_t{alignof(T)});
+        }
+#if ECS_RESERVED_POOLS
+        ReleaseAddressSpace(base_, kReservedBytes);
+#endif
+    }
 
-    // The slot of entity `id`; only meaningful for ids that have (or had) a T.
+    // The slot of entity `id`; only meaningful for ids that have (or had) a T. With reserved
+    // address space a walk reaches a member's component with one load past the member's id.
     T& At(int id) {
         const auto uid = static_cast<std::uint32_t>(id);
+#if ECS_RESERVED_POOLS
+        return base_[uid];
+#else
         return pages_[uid >> kPageShift][uid & (kPageSize - 1)];
+#endif
     }
 
     // Prepares the slot of `id` for a new component: every field zero, then the type's own reset.
@@ -80,8 +118,14 @@ class Pool final : public PoolBase {
 
   private:
     ECS_NOINLINE void AddPage(std::size_t page) {
-        if (page >= pages_.size()) pages_.resize(page + 1);
-        pages_[page] = std::make_unique<T[]>(kPageSize);
+        if (page >= pages_.size()) pages_.resize(page + 1, nullptr);
+#if ECS_RESERVED_POOLS
+        T* first = base_ + (page << kPageShift);
+#else
+        T* first = static_cast<T*>(::operator new(sizeof(T) * kPageSize, std::align_val_t{alignof(T)}));
+#endif
+        for (int k = 0; k < kPageSize; ++k) new (first + k) T{};
+        pages_[page] = first;
         pageCount_ = pages_.size();
     }
 
@@ -98,7 +142,10 @@ class Pool final : public PoolBase {
         }
     }
 
-    std::vector<std::unique_ptr<T[]>> pages_;
+#if ECS_RESERVED_POOLS
+    T* base_ = nullptr;
+#endif
+    std::vector<T*> pages_;     // by chunk: its first slot, null until made
     std::size_t pageCount_ = 0;  // pages_.size() in one field: one load on the add path
 };
 

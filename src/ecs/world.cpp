@@ -109,6 +109,9 @@ void World::RecycleFreedDuringWalk() noexcept {
 }
 
 void World::Grow() {
+    if (capacity_ >= detail::kMaxEntities)
+        throw std::length_error("ecs: a world holds at most " + std::to_string(detail::kMaxEntities) +
+                                " entities");
     capacity_ = capacity_ < 64 ? 64 : capacity_ * 2;
     auto grown = std::make_unique<Slot[]>(static_cast<std::size_t>(capacity_));
     std::copy_n(slots_, slotCount_, grown.get());
