@@ -7,7 +7,6 @@ ASANBUILD := build/asan
 ARGS ?=
 
 WEBOBJS := build/web-objs
-WEBTESTS := build/web-tests
 WEBBENCH := build/web-bench
 # The address `make play-web` serves on: HOST=0.0.0.0 lets a phone on the same network open it.
 HOST ?= 127.0.0.1
@@ -42,10 +41,11 @@ bench: bootstrap
 	@scripts/run-benchmarks $(RELEASE)/bench
 
 # The browser build: build/web/ holds the whole page (scripts/bootstrap-web installs what it needs).
+# Its unit tests share its build (the libraries are compiled once); `make web` builds only the page.
 web: bootstrap
 	@JOBS=$(JOBS) scripts/bootstrap-web
-	@$(EMENV) emcmake cmake -S . -B $(WEBOBJS) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DECHO_TESTS=OFF >/dev/null
-	@$(EMENV) cmake --build $(WEBOBJS) -j $(JOBS)
+	@$(EMENV) emcmake cmake -S . -B $(WEBOBJS) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DECHO_TESTS=ON >/dev/null 2>&1
+	@$(EMENV) cmake --build $(WEBOBJS) -j $(JOBS) --target web_page
 
 play-web: web
 	@scripts/serve-web $(HOST) $(PORT)
@@ -53,10 +53,8 @@ play-web: web
 # The unit tests that need no window, built for WebAssembly and run under node; then the page in
 # headless Chromium emulating a phone.
 test-web: web
-	@$(EMENV) emcmake cmake -S . -B $(WEBTESTS) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DECHO_TESTS=ON \
-	  "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" >/dev/null
-	@$(EMENV) cmake --build $(WEBTESTS) -j $(JOBS)
-	@scripts/run-web-unit-tests $(WEBTESTS)
+	@$(EMENV) cmake --build $(WEBOBJS) -j $(JOBS)
+	@scripts/run-web-unit-tests $(WEBOBJS)
 	@node tests/web/phone_test.js build/web
 
 # The ECS walk and the whole-frame benchmarks as WebAssembly under node, to set beside `make bench`.
