@@ -7,12 +7,13 @@ ASANBUILD := build/asan
 ARGS ?=
 
 WEBOBJS := build/web-objs
+WEBBENCH := build/web-bench
 # The address `make play-web` serves on: HOST=0.0.0.0 lets a phone on the same network open it.
 HOST ?= 127.0.0.1
 PORT ?= 8080
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: bootstrap build play test test-asan bench format clean web play-web test-web
+.PHONY: bootstrap build play test test-asan bench format clean web play-web test-web bench-web
 
 bootstrap:
 	@scripts/bootstrap
@@ -55,6 +56,16 @@ test-web: web
 	@$(EMENV) cmake --build $(WEBOBJS) -j $(JOBS)
 	@scripts/run-web-unit-tests $(WEBOBJS)
 	@node tests/web/phone_test.js build/web
+
+# The ECS walk and the whole-frame benchmarks as WebAssembly under node, to set beside `make bench`.
+# SIMD=0 builds them without WebAssembly SIMD.
+SIMD ?= 1
+bench-web: bootstrap
+	@ECHO_WEB_BENCH=1 JOBS=$(JOBS) scripts/bootstrap-web
+	@$(EMENV) emcmake cmake -S . -B $(WEBBENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DECHO_TESTS=OFF -DECHO_BENCH=ON \
+	  "-DCMAKE_CXX_FLAGS=$(if $(filter 1,$(SIMD)),-msimd128)" "-DCMAKE_C_FLAGS=$(if $(filter 1,$(SIMD)),-msimd128)" >/dev/null
+	@$(EMENV) cmake --build $(WEBBENCH) -j $(JOBS) --target ecs_bench stress_bench
+	@scripts/run-web-benchmarks $(WEBBENCH)/bench
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -54,3 +54,16 @@ add_link_options(-sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW
 # wasm32's 32-bit size_t makes every 64-bit narrowing and index sign a warning that the desktop's
 # 64-bit build has no reason to show.
 add_compile_options(-Wno-sign-conversion -Wno-shorten-64-to-32)
+
+# Google Benchmark for `make bench-web`, built by scripts/bootstrap-web with ECHO_WEB_BENCH=1.
+if(ECHO_BENCH)
+  if(NOT ECHO_WEB_BENCH_DEPS AND EXISTS ${PROJECT_SOURCE_DIR}/build/web-bench-deps.path)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/build/web-bench-deps.path ECHO_WEB_BENCH_DEPS LIMIT_COUNT 1)
+  endif()
+  if(NOT ECHO_WEB_BENCH_DEPS OR NOT EXISTS ${ECHO_WEB_BENCH_DEPS}/.built)
+    message(FATAL_ERROR "Google Benchmark is not built for the browser: run ECHO_WEB_BENCH=1 scripts/bootstrap-web")
+  endif()
+  add_library(benchmark::benchmark INTERFACE IMPORTED)
+  target_include_directories(benchmark::benchmark SYSTEM INTERFACE ${ECHO_WEB_BENCH_DEPS}/include)
+  target_link_libraries(benchmark::benchmark INTERFACE ${ECHO_WEB_BENCH_DEPS}/lib/libbenchmark.a)
+endif()

@@ -86,7 +86,7 @@ class Pool final : public PoolBase {
         for (T* page : pages_) {
             if (!page) continue;
             std::destroy_n(page, kPageSize);
-            if (!ECS_RESERVED_POOLS) ::operator delete(page, std::align_val_t{alignof(T)});
+            if (!ECS_RESERVED_POOLS) std::allocator<T>().deallocate(page, kPageSize);
         }
 #if ECS_RESERVED_POOLS
         ReleaseAddressSpace(base_, kReservedBytes);
@@ -122,7 +122,7 @@ class Pool final : public PoolBase {
 #if ECS_RESERVED_POOLS
         T* first = base_ + (page << kPageShift);
 #else
-        T* first = static_cast<T*>(::operator new(sizeof(T) * kPageSize, std::align_val_t{alignof(T)}));
+        T* first = std::allocator<T>().allocate(kPageSize);
 #endif
         for (int k = 0; k < kPageSize; ++k) new (first + k) T{};
         pages_[page] = first;
