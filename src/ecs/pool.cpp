@@ -1,6 +1,7 @@
 #include "ecs/pool.h"
 
-#include <new>
+#include <stdexcept>
+#include <string>
 
 #if ECS_RESERVED_POOLS
 #include <sys/mman.h>
@@ -11,7 +12,9 @@ namespace ecs::detail {
 // only the chunks it makes are ever backed by memory.
 void* ReserveAddressSpace(std::size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
+    if (p == MAP_FAILED)
+        throw std::runtime_error("ecs: cannot reserve " + std::to_string(bytes >> 20) +
+                                 " MiB of address space for a component pool (is the address space limited, ulimit -v?)");
     return p;
 }
 

@@ -52,8 +52,10 @@ class PoolBase {
 #define ECS_RESERVED_POOLS 0
 #endif
 
-// The most entity ids a world hands out.
-inline constexpr int kMaxEntities = 1 << 24;
+// The most entity ids a world hands out: far more than the largest battle needs (ten thousand
+// fighters hold a few hundred thousand), and small enough that a world's reserved pools stay at a
+// few gigabytes of address space, not tens.
+inline constexpr int kMaxEntities = 1 << 22;
 
 // Room for `bytes` in one run of addresses that stays where it is until released. Memory is taken
 // from the system as slots are first touched, not when reserved. Throws std::bad_alloc.
