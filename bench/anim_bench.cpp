@@ -1,6 +1,7 @@
 // 1,000 animators advancing one frame: a small state machine, a looping clip with three tracks and
 // two events, parameters flipped now and then as the game does. Target: at most 0.3 ms per frame and
-// no heap allocation once running.
+// no heap allocation once running. The same at 10,000, to show the cost an animator stays flat when
+// the animators no longer fit in the cache.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,23 +42,22 @@ struct Sink final : engine::AnimationEventListener {
     void OnAnimationEvent(engine::AnimName) override { ++events; }
 };
 
-void BM_ThousandAnimatorsOneFrame(benchmark::State& state) {
+void AnimatorsOneFrame(benchmark::State& state, const int count) {
     engine::StateBehaviourRegistry none;
     auto controller =
         engine::ParseAnimatorController(nlohmann::json::parse(kController), "bench.json", nullptr, none)
             .controller;
     const engine::AnimName run = engine::AnimName::Intern("run"), attack = engine::AnimName::Intern("attack");
-    constexpr int kCount = 1000;
     std::vector<std::unique_ptr<engine::AnimatorRuntime>> animators;
     Sink sink;
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         animators.push_back(std::make_unique<engine::AnimatorRuntime>(controller, none));
         animators.back()->SetEventListener(&sink);
     }
     const float dt = 1.0f / 60;
     int frame = 0;
     auto oneFrame = [&] {
-        for (int i = 0; i < kCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto& a = *animators[i];
             // Every character changes its mind about once a second, at its own moment.
             if ((frame + i) % 60 == 0) a.SetBool(run, !a.GetBool(run));
@@ -76,8 +76,17 @@ void BM_ThousandAnimatorsOneFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocsBefore) /
                                          static_cast<double>(state.iterations());
     state.counters["events_per_frame"] = static_cast<double>(sink.events) / static_cast<double>(frame);
+    state.counters["ns_per_animator"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_ThousandAnimatorsOneFrame(benchmark::State& state) {
+    AnimatorsOneFrame(state, 1000);
+}
+void BM_TenThousandAnimatorsOneFrame(benchmark::State& state) {
+    AnimatorsOneFrame(state, 10000);
 }
 BENCHMARK(BM_ThousandAnimatorsOneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TenThousandAnimatorsOneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

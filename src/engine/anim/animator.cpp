@@ -44,7 +44,7 @@ Transform* FindDescendant(Transform& root, std::string_view name) {
 }  // namespace
 
 Animator::Animator(const Animator& other)
-    : Behaviour(other), controller(other.controller), applyRootMotion(other.applyRootMotion) {}
+    : Behaviour(other), applyRootMotion(other.applyRootMotion), controller(other.controller) {}
 
 Animator::~Animator() {
     if (parts_) {
@@ -198,27 +198,31 @@ void Animator::FillPoses(PoseFeed& feed) {
     }
 }
 
-void Animator::PrefetchObjects() const {
-    if (gameObject()) Prefetch(gameObject());
-    if (runtime_) Prefetch(runtime_.get());
-    if (parts_) Prefetch(parts_);
+void Animator::PrefetchSelf() const {
+    const auto* self = reinterpret_cast<const char*>(this);
+    PrefetchBytes(self, static_cast<std::size_t>(reinterpret_cast<const char*>(&unheardEvents_) - self));
 }
 
-void Animator::PrefetchParts() const {
-    if (parts_) parts_->Prefetch();
-    if (runtime_) runtime_->PrefetchPose();
+void Animator::PrefetchObjects() const {
+    // From the transform on: the object's name before it is not read here.
+    if (const GameObject* o = gameObject()) {
+        const auto* from = reinterpret_cast<const char*>(o->transform());
+        PrefetchBytes(from, sizeof(GameObject) - static_cast<std::size_t>(from - reinterpret_cast<const char*>(o)));
+    }
+    if (runtime_) runtime_->Prefetch();
+    if (parts_) Prefetch(parts_);
+    if (receiverBehaviour_) PrefetchBytes(receiverBehaviour_, sizeof(Behaviour) + 32);  // and the receiver's own fields
 }
 
 void Animator::AdvanceAll(float dt) {
     auto& list = ActiveList();
     const std::size_t count = list.size();  // animators enabled during the walk start next frame
-    // A crowd's animators, objects and parts lie all over the heap; fetching them a few animators
+    // A crowd's animators and their objects lie all over the heap; fetching them a few animators
     // ahead, one pointer hop per stage, overlaps the cache misses that would otherwise come one by one.
-    constexpr std::size_t kFar = 6, kNear = 3;
+    constexpr std::size_t kFar = 16, kNear = 8;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * kFar < count && list[i + 2 * kFar]) Prefetch(list[i + 2 * kFar]);
-        if (i + kFar < count && list[i + kFar]) list[i + kFar]->PrefetchObjects();
-        if (i + kNear < count && list[i + kNear]) list[i + kNear]->PrefetchParts();
+        if (i + kFar < count && list[i + kFar]) list[i + kFar]->PrefetchSelf();
+        if (i + kNear < count && list[i + kNear]) list[i + kNear]->PrefetchObjects();
         if (Animator* a = list[i]) a->Advance(dt);
     }
     if (!g_listHasHoles) return;

@@ -40,8 +40,8 @@ class RootMotionReceiver {
 
 class Animator : public Behaviour, private AnimationEventListener, private PoseFeed::Source {
   public:
-    std::string controller;
     bool applyRootMotion = true;
+    // `controller`, the controller's name, is declared last: the walk over all animators never reads it.
 
     Animator() = default;
     Animator(const Animator& other);
@@ -95,18 +95,23 @@ class Animator : public Behaviour, private AnimationEventListener, private PoseF
     void OnAnimationEvent(AnimName function) override;
     void FillPoses(PoseFeed& feed) override;
     RootMotionReceiver* FindReceiver();
-    // The stages of AdvanceAll's look-ahead: this animator's object and playback, then its parts.
+    // AdvanceAll's look-ahead: the animator's own lines that Advance reads, then, once they are in,
+    // what its Advance reads beyond it.
+    void PrefetchSelf() const;
     void PrefetchObjects() const;
-    void PrefetchParts() const;
 
+    // What Advance reads first, so that it shares the cache lines of the behaviour's own state.
     std::unique_ptr<AnimatorRuntime> runtime_;
     PoseFeed* parts_ = nullptr;  // the parts' poses, made and taken when a part is read
-    std::vector<int> unheardEvents_;  // event names already reported as reaching nobody
     RootMotionReceiver* receiver_ = nullptr;
     const Behaviour* receiverBehaviour_ = nullptr;  // receiver_ as the behaviour it is
     std::size_t receiverScan_ = static_cast<std::size_t>(-1);  // behaviour count when receiver_ was found
     bool bindTried_ = false;
     int listIndex_ = -1;
+    std::vector<int> unheardEvents_;  // event names already reported as reaching nobody
+
+  public:
+    std::string controller;
 };
 
 }  // namespace engine

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "engine/anim/state_behaviour_registry.h"
+#include "engine/core/internal/slab_pool.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -20,6 +23,8 @@ void WarnOnce(const std::string& controller, std::string_view name, const char* 
     Log::Warning("Animator| parameter \"" + std::string(name) + "\" " + what + " in controller \"" +
                  controller + "\"");
 }
+
+using RuntimePool = SlabPool<sizeof(AnimatorRuntime), alignof(AnimatorRuntime)>;
 
 template <class Key, class Value, class Lerp>
 Value SampleKeys(const Key* keys, int count, float t, Lerp lerp) {
@@ -40,9 +45,27 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
 
 AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> controller,
                                  const StateBehaviourRegistry& registry)
-    : controller_(std::move(controller)) {
+    : c_(controller.get()), controller_(std::move(controller)) {
     const auto& c = *controller_;
-    layers_.resize(c.layers.size());
+    valueCount_ = static_cast<int>(c.parameters.size());
+    layerCount_ = static_cast<int>(c.layers.size());
+    partCount_ = static_cast<int>(c.parts.size());
+    // values, then the layers and their copy, all aligned for LayerState
+    const std::size_t valueBytes = (sizeof(int) * c.parameters.size() + alignof(LayerState) - 1) /
+                                   alignof(LayerState) * alignof(LayerState);
+    const std::size_t layerBytes = sizeof(LayerState) * c.layers.size();
+    const std::size_t bytes = valueBytes + 2 * layerBytes;
+    std::byte* at = state_;
+    if (bytes > kStateBytes) {
+        spill_ = std::make_unique<std::byte[]>(bytes);
+        at = spill_.get();
+    }
+    stateBytes_ = static_cast<int>(bytes);
+    values_ = reinterpret_cast<int*>(at);
+    layers_ = reinterpret_cast<LayerState*>(at + valueBytes);
+    poseLayers_ = layers_ + layerCount_;
+    for (int i = 0; i < valueCount_; ++i) new (values_ + i) int(0);
+    for (int l = 0; l < 2 * layerCount_; ++l) new (layers_ + l) LayerState();
     behaviourRanges_.resize(c.layers.size());
     for (std::size_t l = 0; l < c.layers.size(); ++l) {
         for (const AnimState& s : c.layers[l].states) {
@@ -53,21 +76,33 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
             behaviourRanges_[l].push_back(range);
         }
     }
+    hasBehaviours_ = !behaviours_.empty();
     pose_.resize(c.parts.size());
     base_ = scratchA_ = scratchB_ = pose_;
     Reset();
 }
 
+// The state lives in the object's own bytes (or spill_) and holds only trivially destructible values.
+AnimatorRuntime::~AnimatorRuntime() = default;
+
+void* AnimatorRuntime::operator new(std::size_t size) {
+    return RuntimePool::Global().Take(size);
+}
+void AnimatorRuntime::operator delete(void* p, std::size_t size) {
+    RuntimePool::Global().Give(p, size);
+}
+
 void AnimatorRuntime::Reset() {
     const auto& c = *controller_;
-    values_.clear();
-    for (const auto& p : c.parameters)
-        values_.push_back(p.type == AnimParamType::Trigger ? 0 : p.defaultValue);
-    for (std::size_t l = 0; l < layers_.size(); ++l) {
-        layers_[l] = LayerState{};
-        layers_[l].state = c.layers[l].defaultState;
+    for (int i = 0; i < valueCount_; ++i) {
+        const auto& p = c.parameters[static_cast<std::size_t>(i)];
+        values_[i] = p.type == AnimParamType::Trigger ? 0 : p.defaultValue;
     }
-    poseLayers_ = layers_;
+    for (int l = 0; l < layerCount_; ++l) {
+        layers_[l] = LayerState{};
+        layers_[l].state = c.layers[static_cast<std::size_t>(l)].defaultState;
+    }
+    std::copy_n(layers_, layerCount_, poseLayers_);
     std::fill(pose_.begin(), pose_.end(), PartPose{});
     poseDue_ = false;
     deltaPosition_ = glm::vec3(0);
@@ -141,26 +176,30 @@ void AnimatorRuntime::SetEnabled(bool enabled) {
 // ---- queries -----------------------------------------------------------------------------------
 
 bool AnimatorRuntime::IsInTransition(int layer) const {
-    return layer >= 0 && layer < static_cast<int>(layers_.size()) && layers_[layer].next >= 0;
+    return layer >= 0 && layer < layerCount_ && layers_[layer].next >= 0;
+}
+const AnimatorRuntime::LayerState& AnimatorRuntime::Layer(int layer) const {
+    if (layer < 0 || layer >= layerCount_)
+        throw std::out_of_range("AnimatorRuntime: no layer " + std::to_string(layer));
+    return layers_[layer];
 }
 int AnimatorRuntime::currentState(int layer) const {
-    return layers_.at(layer).state;
+    return Layer(layer).state;
 }
 int AnimatorRuntime::nextState(int layer) const {
-    return layers_.at(layer).next;
+    return Layer(layer).next;
 }
 bool AnimatorRuntime::IsInState(int layer, std::string_view stateName) const {
-    return layer >= 0 && layer < static_cast<int>(layers_.size()) &&
-           controller_->FindState(layer, stateName) == layers_[layer].state;
+    return layer >= 0 && layer < layerCount_ && controller_->FindState(layer, stateName) == layers_[layer].state;
 }
 float AnimatorRuntime::normalizedTime(int layer) const {
-    const LayerState& s = layers_.at(layer);
+    const LayerState& s = Layer(layer);
     return Normalized(layer, s.state, s.time);
 }
 
 float AnimatorRuntime::ClipLength(int layer, int state) const {
-    int clip = controller_->layers[layer].states[state].clip;
-    return clip < 0 ? 1.0f : controller_->clips[clip].length;
+    int clip = c_->layers[layer].states[state].clip;
+    return clip < 0 ? 1.0f : c_->clips[clip].length;
 }
 float AnimatorRuntime::Normalized(int layer, int state, float time) const {
     return time / ClipLength(layer, state);
@@ -169,7 +208,7 @@ float AnimatorRuntime::Normalized(int layer, int state, float time) const {
 // ---- playing -----------------------------------------------------------------------------------
 
 void AnimatorRuntime::Notify(int layer, int state, int kind) {
-    if (behaviours_.empty()) return;  // most controllers have none: no per-state lookups at all
+    if (!hasBehaviours_) return;  // most controllers have none: no per-state lookups at all
     const BehaviourRange& r = behaviourRanges_[layer][state];
     if (r.count == 0) return;
     const LayerState& s = layers_[layer];
@@ -187,12 +226,12 @@ void AnimatorRuntime::Notify(int layer, int state, int kind) {
 }
 
 void AnimatorRuntime::FireEvents(int layer, int state, float& from, bool& fresh, float to) {
-    int clipIndex = controller_->layers[layer].states[state].clip;
+    int clipIndex = c_->layers[layer].states[state].clip;
     if (clipIndex < 0 || !listener_) {
         from = to, fresh = false;
         return;
     }
-    const AnimClip& clip = controller_->clips[clipIndex];
+    const AnimClip& clip = c_->clips[clipIndex];
     float start = from;
     bool inclusive = fresh;
     from = to, fresh = false;
@@ -284,9 +323,9 @@ void AnimatorRuntime::Take(int layer, const AnimTransition& t) {
 }
 
 glm::vec3 AnimatorRuntime::StateDisplacement(int layer, int state, float before, float after) const {
-    int clipIndex = controller_->layers[layer].states[state].clip;
+    int clipIndex = c_->layers[layer].states[state].clip;
     if (clipIndex < 0) return glm::vec3(0);
-    const AnimClip& clip = controller_->clips[clipIndex];
+    const AnimClip& clip = c_->clips[clipIndex];
     if (clip.loop) return clip.rootVelocity * (after - before);
     return clip.rootVelocity * (std::clamp(after, 0.0f, clip.length) - std::clamp(before, 0.0f, clip.length));
 }
@@ -314,7 +353,7 @@ void AnimatorRuntime::ApplyMatchTarget(float prevN, float newN, glm::vec3 rootPo
 }
 
 bool AnimatorRuntime::MatchTarget(const MatchTargetRequest& request) {
-    if (layers_.empty() || IsInTransition(0)) return false;
+    if (layerCount_ == 0 || IsInTransition(0)) return false;
     if (normalizedTime(0) >= request.targetNormalizedTime) return false;
     match_ = request;
     match_.startNormalizedTime = std::min(request.startNormalizedTime, request.targetNormalizedTime);
@@ -326,14 +365,14 @@ bool AnimatorRuntime::MatchTarget(const MatchTargetRequest& request) {
 void AnimatorRuntime::Advance(float dt, glm::vec3 rootPosition, glm::quat rootRotation) {
     deltaPosition_ = glm::vec3(0);
     deltaRotation_ = glm::quat(1, 0, 0, 0);
-    if (!enabled_ || layers_.empty()) return;
+    if (!enabled_ || layerCount_ == 0) return;
     if (!(dt >= 0)) dt = 0;  // a negative or broken delta plays nothing
-    const auto& c = *controller_;
+    const auto& c = *c_;
     if (!started_) {
         started_ = true;
-        for (int l = 0; l < static_cast<int>(layers_.size()); ++l) Notify(l, layers_[l].state, kEnter);
+        for (int l = 0; l < layerCount_; ++l) Notify(l, layers_[l].state, kEnter);
     }
-    for (int l = 0; l < static_cast<int>(layers_.size()); ++l) {
+    for (int l = 0; l < layerCount_; ++l) {
         LayerState& s = layers_[l];
         const AnimLayer& layer = c.layers[l];
 
@@ -391,16 +430,16 @@ void AnimatorRuntime::Advance(float dt, glm::vec3 rootPosition, glm::quat rootRo
         Notify(l, s.state, kUpdate);
         if (s.next >= 0) Notify(l, s.next, kUpdate);
     }
-    poseLayers_ = layers_;
-    poseDue_ = !pose_.empty();
+    std::copy_n(layers_, layerCount_, poseLayers_);
+    poseDue_ = partCount_ > 0;
 }
 
 // ---- pose --------------------------------------------------------------------------------------
 
 void AnimatorRuntime::SampleState(int layer, int state, float time, std::vector<PartPose>& out) const {
-    int clipIndex = controller_->layers[layer].states[state].clip;
+    int clipIndex = c_->layers[layer].states[state].clip;
     if (clipIndex < 0) return;
-    const AnimClip& clip = controller_->clips[clipIndex];
+    const AnimClip& clip = c_->clips[clipIndex];
     float t = time / clip.length;
     t = clip.loop ? t - std::floor(t) : std::clamp(t, 0.0f, 1.0f);
     for (const AnimTrack& track : clip.tracks) {
@@ -425,7 +464,7 @@ void AnimatorRuntime::BuildPose() const {
     poseDue_ = false;
     const auto& c = *controller_;
     std::fill(pose_.begin(), pose_.end(), PartPose{});
-    for (int l = 0; l < static_cast<int>(poseLayers_.size()); ++l) {
+    for (int l = 0; l < layerCount_; ++l) {
         float weight = c.layers[l].weight;
         if (weight <= 0) continue;
         const LayerState& s = poseLayers_[l];

@@ -22,6 +22,7 @@
 //   world by the root's rotation; a non-looping clip stops moving the root at its end.
 // - Setting a parameter the controller lacks, or one of another type, does nothing; it is logged
 //   once per controller and name.
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,9 @@ struct MatchTargetRequest {
     float targetNormalizedTime = 1;
 };
 
-class AnimatorRuntime {
+// Aligned to a cache line and kept in slabs in the order they are made (a crowd's animators are made
+// in the order they are walked): a frame's walk over many animators reads memory mostly in a row.
+class alignas(64) AnimatorRuntime {
   public:
     // The states' behaviours are made with `behaviours`, the global registry unless given.
     explicit AnimatorRuntime(std::shared_ptr<const AnimatorController> controller);
@@ -71,6 +74,9 @@ class AnimatorRuntime {
                     const StateBehaviourRegistry& behaviours);
     AnimatorRuntime(const AnimatorRuntime&) = delete;
     AnimatorRuntime& operator=(const AnimatorRuntime&) = delete;
+    ~AnimatorRuntime();
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     const AnimatorController& controller() const { return *controller_; }
 
@@ -113,7 +119,7 @@ class AnimatorRuntime {
     bool MatchTarget(const MatchTargetRequest& request);
     bool isMatchingTarget() const { return matchActive_; }
 
-    int partCount() const { return static_cast<int>(pose_.size()); }
+    int partCount() const { return partCount_; }
     // The pose the last Advance left, built when first asked for after it: a figure nobody looks at
     // costs no sampling.
     const PartPose& partPose(int part) const {
@@ -131,11 +137,11 @@ class AnimatorRuntime {
 
     void SetEventListener(AnimationEventListener* listener) { listener_ = listener; }
 
-    // A cache hint for a walk over many animators: starts fetching what Advance reads and writes.
-    void PrefetchPose() const {
-        __builtin_prefetch(values_.data());
-        __builtin_prefetch(layers_.data(), 1);
-        __builtin_prefetch(poseLayers_.data(), 1);
+    // A cache hint for a walk over many animators: starts fetching what Advance reads and writes, the
+    // object's head and the state kept inside it. Reads nothing of the object itself.
+    void Prefetch() const {
+        const auto* end = reinterpret_cast<const char*>(state_ + kStateBytes);
+        for (const auto* at = reinterpret_cast<const char*>(this); at < end; at += 64) __builtin_prefetch(at, 1);
     }
 
     // Back to the default state of every layer and the parameters' defaults.
@@ -163,6 +169,7 @@ class AnimatorRuntime {
     void SetTrigger(AnimName name, std::string_view text);
     void ResetTrigger(AnimName name, std::string_view text);
     int Slot(AnimName name, AnimParamType type, std::string_view text) const;
+    const LayerState& Layer(int layer) const;  // throws std::out_of_range for a layer it lacks
 
     float ClipLength(int layer, int state) const;
     float Normalized(int layer, int state, float time) const;
@@ -177,22 +184,34 @@ class AnimatorRuntime {
     void SampleState(int layer, int state, float time, std::vector<PartPose>& out) const;
     void BuildPose() const;
 
-    std::shared_ptr<const AnimatorController> controller_;
-    std::vector<int> values_;  // parameter values; bools and triggers 0 or 1
-    std::vector<LayerState> layers_;
-    std::vector<std::unique_ptr<StateBehaviour>> behaviours_;
-    std::vector<std::vector<BehaviourRange>> behaviourRanges_;  // [layer][state]
-    std::vector<LayerState> poseLayers_;  // the layers as the last Advance left them: what the pose shows
-    mutable std::vector<PartPose> pose_, base_, scratchA_, scratchB_;
-    mutable bool poseDue_ = false;  // pose_ is older than poseLayers_
+    // What Advance reads and writes each frame comes first, then the parameter values and both copies
+    // of the layers in one run (inside the object for the game's controllers), then what is seldom used.
+    const AnimatorController* c_;  // controller_, without the reference count
+    int* values_;                  // parameter values; bools and triggers 0 or 1
+    LayerState* layers_;
+    LayerState* poseLayers_;  // the layers as the last Advance left them: what the pose shows
+    int valueCount_ = 0;
+    int layerCount_ = 0;
+    int partCount_ = 0;
+    int stateBytes_ = 0;
     AnimationEventListener* listener_ = nullptr;
     glm::vec3 deltaPosition_{0};
     glm::quat deltaRotation_{1, 0, 0, 0};
+    bool hasBehaviours_ = false;
+    bool enabled_ = true;
+    bool started_ = false;     // the default states' enter callbacks have run
+    bool matchActive_ = false;
+    mutable bool poseDue_ = false;  // pose_ is older than poseLayers_
+    static constexpr std::size_t kStateBytes = 224;
+    alignas(8) std::byte state_[kStateBytes];
+    std::unique_ptr<std::byte[]> spill_;  // the state of a controller too big for state_
+
+    std::shared_ptr<const AnimatorController> controller_;  // from here on, seldom touched
+    std::vector<std::unique_ptr<StateBehaviour>> behaviours_;
+    std::vector<std::vector<BehaviourRange>> behaviourRanges_;  // [layer][state]
+    mutable std::vector<PartPose> pose_, base_, scratchA_, scratchB_;
     MatchTargetRequest match_;
     int matchState_ = -1;
-    bool matchActive_ = false;
-    bool enabled_ = true;
-    bool started_ = false;  // the default states' enter callbacks have run
 };
 
 }  // namespace engine

@@ -1,8 +1,20 @@
 #include "engine/scene/pose_feed.h"
 
+#include "engine/core/internal/slab_pool.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
+namespace {
+// Feeds are made with their animators, in the order a frame's walk publishes them.
+using FeedPool = SlabPool<sizeof(PoseFeed), alignof(PoseFeed)>;
+}  // namespace
+
+void* PoseFeed::operator new(std::size_t size) {
+    return FeedPool::Global().Take(size);
+}
+void PoseFeed::operator delete(void* p, std::size_t size) {
+    FeedPool::Global().Give(p, size);
+}
 
 PoseFeed* PoseFeed::Create(std::size_t partCount) {
     return new PoseFeed(partCount);
@@ -58,11 +70,6 @@ void PoseFeed::Publish() {
             e.part->SetLocalRotation(LocalRotation(e));
         }
     }
-}
-
-void PoseFeed::Prefetch() const {
-    const char* at = reinterpret_cast<const char*>(entries_.data());
-    for (std::size_t b = 0; b < entries_.size() * sizeof(Entry); b += 64) __builtin_prefetch(at + b, 1);
 }
 
 }  // namespace engine

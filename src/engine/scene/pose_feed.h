@@ -63,8 +63,6 @@ class PoseFeed {
     void DetachSource();
 
     std::uint32_t stamp() const { return stamp_; }
-    // A cache hint for a walk over many feeds.
-    void Prefetch() const;
 
   private:
     friend class Transform;
@@ -80,6 +78,8 @@ class PoseFeed {
 
     explicit PoseFeed(std::size_t partCount) : entries_(partCount) {}
     ~PoseFeed() = default;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
     void MakeEager(Entry& e);
     // Has the source fill in the poses of the last Publish, if it has not yet.
     void Fill() {
