@@ -102,21 +102,30 @@ void Transform::MakeFeedEager() {
 }
 
 void Transform::MarkDirty() {
-    if (dirty_) return;  // its descendants are dirty already
+    if (dirty_) return;  // changed already since its world pose was last made
     dirty_ = true;
     ++version_;
-    for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::Refresh() const {
     TakeFeed();
-    if (parent_ && parent_->feed_) parent_->TakeFeedPose();  // moves this one too (dirty_)
+    if (parent_) {
+        // An ancestor that moved since world_ was made has a new version by now: its own Refresh
+        // (and its parent's before it) made it. One bump of ours for any number of their moves, as a
+        // move's mark would have made when it reached us.
+        parent_->Refresh();
+        if (parent_->version_ != parentVersion_ && !dirty_) {
+            dirty_ = true;
+            ++version_;
+        }
+    }
     if (!dirty_) return;
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);
     if (parent_) {
-        world_ = parent_->localToWorldMatrix() * local;
+        world_ = parent_->world_ * local;
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        parentVersion_ = parent_->version_;
     } else {
         world_ = local;
         worldRotation_ = localRotation_;

@@ -2,7 +2,9 @@
 // The pose of a scene object and its place in the hierarchy. Every GameObject owns one
 // (gameObject->transform()). Positions are metres in a right-handed world with +Y up; an object's
 // forward is its local +Z. World values are derived from the parent chain and cached: the world
-// matrix is recomputed only when this transform or one of its ancestors changed.
+// matrix is recomputed only when this transform or one of its ancestors changed. A move marks only
+// the moved transform; a descendant finds out when it is read, by the versions of its ancestors, so
+// moving a figure's root touches none of its parts.
 //
 //   t->SetPosition({0, 0, 5});
 //   t->SetRotation(LookRotation(target - t->position()));
@@ -117,18 +119,21 @@ class Transform {
     void Unlink();
 
     GameObject* owner_;
-    Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    PoseFeed* feed_ = nullptr;
-    std::uint32_t feedIndex_ = 0;
-    mutable std::uint32_t feedStamp_ = 0;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
+    std::uint32_t feedIndex_ = 0;
+    mutable std::uint32_t feedStamp_ = 0;
+    // The world position (the matrix's last column), rotation and what a read of them checks first
+    // lie together at the end, beside what the owner keeps next: a read touches one or two cache lines.
     mutable glm::mat4 world_{1};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
-    mutable bool dirty_ = false;
+    Transform* parent_ = nullptr;
+    PoseFeed* feed_ = nullptr;
+    mutable bool dirty_ = false;          // its own local pose changed since world_ was made
     mutable unsigned version_ = 0;
+    mutable unsigned parentVersion_ = 0;  // the parent's version_ that world_ was made from
 };
 
 }  // namespace engine

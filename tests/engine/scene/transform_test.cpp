@@ -121,4 +121,33 @@ TEST(Transform, WorldMatrixRecomputedOnlyWhenDirty) {
     ExpectNear(c->position(), {0, 1, 0});
 }
 
+// A move marks only the moved transform; descendants read later still see every ancestor's change,
+// through any depth, and their version changes once between two reads however many moves came.
+TEST(Transform, DescendantsReadLateSeeEveryAncestorMove) {
+    Scene s;
+    auto* root = s.CreateObject("root")->transform();
+    auto* mid = s.CreateObject("mid", 0, root)->transform();
+    auto* leaf = s.CreateObject("leaf", 0, mid)->transform();
+    leaf->SetLocalPosition({0, 0, 1});
+    const unsigned v0 = leaf->poseVersion();
+    root->SetPosition({1, 0, 0});
+    root->SetPosition({2, 0, 0});
+    mid->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    const unsigned v1 = leaf->poseVersion();
+    EXPECT_EQ(v1, v0 + 1);
+    ExpectNear(leaf->position(), {3, 0, 0});
+    EXPECT_EQ(leaf->poseVersion(), v1);
+    ExpectNear(mid->position(), {2, 0, 0});  // the middle read after the leaf: nothing left stale
+    root->SetLocalScale({2, 2, 2});
+    ExpectNear(leaf->position(), {4, 0, 0});
+    // Moved under another parent that has made as many moves: the leaf still follows its new parent.
+    auto* other = s.CreateObject("other")->transform();
+    other->SetPosition({0, 5, 0});
+    other->SetPosition({0, 6, 0});
+    ASSERT_TRUE(leaf->SetParent(other, /*worldPositionStays=*/false));
+    ExpectNear(leaf->position(), {0, 6, 1});
+    other->SetPosition({0, 7, 0});
+    ExpectNear(leaf->position(), {0, 7, 1});
+}
+
 }  // namespace
