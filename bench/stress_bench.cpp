@@ -159,7 +159,8 @@ class Battle {
 };
 
 // The process's resident set in MiB: run one field a process, the bytes a fighter are the difference
-// from the skirmish's (a level as good as empty beside 10,000) over the fighters added.
+// from the skirmish's (a level as good as empty beside 10,000) over the fighters added, which
+// scripts/bytes-a-fighter works out.
 double ResidentMiB() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
