@@ -183,7 +183,7 @@ class AnimatorRuntime {
     std::vector<std::unique_ptr<StateBehaviour>> behaviours_;
     std::vector<std::vector<BehaviourRange>> behaviourRanges_;  // [layer][state]
     std::vector<LayerState> poseLayers_;  // the layers as the last Advance left them: what the pose shows
-    mutable std::vector<PartPose> pose_, base_, scratchA_, scratchB_;
+    mutable std::vector<PartPose> pose_;
     mutable bool poseDue_ = false;  // pose_ is older than poseLayers_
     AnimationEventListener* listener_ = nullptr;
     glm::vec3 deltaPosition_{0};

@@ -20,10 +20,12 @@ ParticleEffect::ParticleEffect(const ParticleSettings& settings, std::uint32_t s
 void ParticleEffect::SetSettings(const ParticleSettings& settings) {
     settings_ = settings;
     settings_.maxParticles = std::max(settings_.maxParticles, 0);
-    particles_.reserve(static_cast<std::size_t>(settings_.maxParticles));
 }
 
 void ParticleEffect::Play() {
+    // Reserved at the first play, not when made: most effects of a crowd (a death burst a fighter)
+    // never play, and their buffers were most of a fighter's memory.
+    particles_.reserve(static_cast<std::size_t>(settings_.maxParticles));
     playing_ = true;
     burstDue_ = true;
     playedFor_ = 0;

@@ -4,7 +4,7 @@
 //
 // A burst effect emits `burst` particles when played and stops playing `duration` seconds later; a
 // looping one emits `burst` at once and then `rate` per second until stopped. Either way it stays
-// alive until its last particle dies. Memory is reserved for `maxParticles` once; more are not born.
+// alive until its last particle dies. Memory for `maxParticles` is reserved at the first play; more are not born.
 #include <cstdint>
 #include <random>
 #include <vector>
