@@ -43,8 +43,15 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
     : controller_(std::move(controller)) {
     const auto& c = *controller_;
     layers_.resize(c.layers.size());
-    behaviourRanges_.resize(c.layers.size());
-    for (std::size_t l = 0; l < c.layers.size(); ++l) {
+    // Most controllers have no state behaviours, and then no animator needs the table of ranges
+    // (Notify looks at none): a dozen small allocations less in every fighter.
+    const bool listsAny = std::any_of(c.layers.begin(), c.layers.end(), [](const AnimLayer& layer) {
+        return std::any_of(layer.states.begin(), layer.states.end(),
+                           [](const AnimState& s) { return !s.behaviours.empty(); });
+    });
+    if (listsAny) behaviourRanges_.resize(c.layers.size());
+    for (std::size_t l = 0; l < c.layers.size() && listsAny; ++l) {
+        behaviourRanges_[l].reserve(c.layers[l].states.size());
         for (const AnimState& s : c.layers[l].states) {
             BehaviourRange range{static_cast<int>(behaviours_.size()), 0};
             for (const StateBehaviourSpec& desc : s.behaviours)
