@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/prefetch.h"
+
 namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
@@ -56,6 +58,10 @@ void ParticleEffect::Emit(int count, glm::vec3 position, glm::quat rotation) {
         float life = std::max(0.01f, settings_.lifetime * Jitter(settings_.lifetimeJitter));
         particles_.push_back({start, dir * settings_.speed * Jitter(settings_.speedJitter), 0.0f, life});
     }
+}
+
+void ParticleEffect::PrefetchParticles() const {
+    PrefetchBytes(particles_.data(), particles_.size() * sizeof(Particle));
 }
 
 void ParticleEffect::Simulate(float dt, glm::vec3 position, glm::quat rotation) {

@@ -48,6 +48,9 @@ class ParticleEffect {
     void Clear() { particles_.clear(); }
     bool isPlaying() const { return playing_; }
     bool isAlive() const { return playing_ || !particles_.empty(); }
+    // Whether the next Simulate may emit, the one step that reads the emitter's pose.
+    bool emitsNext() const { return playing_ && (burstDue_ || settings_.looping); }
+    void PrefetchParticles() const;
     std::size_t particleCount() const { return particles_.size(); }
 
     // dt seconds at the emitter's world pose.
