@@ -59,6 +59,7 @@ void BroadPhase::Add(std::uint32_t slot, ProxyKind kind, int layer, const WorldS
     if (slot >= proxies_.size()) {
         proxies_.resize(slot + 1);
         marks_.resize(slot + 1, 0);
+        changed_.resize(slot + 1, 0);
     }
     Proxy& p = proxies_[slot];
     p = Proxy{};
@@ -70,6 +71,7 @@ void BroadPhase::Add(std::uint32_t slot, ProxyKind kind, int layer, const WorldS
     p.leaf = TreesOf(kind).Insert(layer, v, slot);
     p.lo = Glm(v.Mins());
     p.hi = Glm(v.Maxs());
+    Changed(slot);
     Moved(slot);
 }
 
@@ -83,7 +85,12 @@ void BroadPhase::Remove(std::uint32_t slot) {
 void BroadPhase::Place(std::uint32_t slot, const WorldShape& shape) {
     Proxy& p = proxies_[slot];
     p.shape = shape;
-    btDbvtVolume v = Bounds(shape);
+    Changed(slot);
+    glm::vec3 lo, hi;
+    ShapeBounds(shape, lo, hi);
+    // The leaf's bounds are at hand here: a collider that stays inside them leaves the tree alone.
+    if (glm::all(glm::lessThanEqual(p.lo, lo)) && glm::all(glm::greaterThanEqual(p.hi, hi))) return;
+    btDbvtVolume v = btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
     if (!TreesOf(p.kind).Update(p.layer, p.leaf, v, kTreeMargin)) return;
     p.lo = Glm(v.Mins());
     p.hi = Glm(v.Maxs());
@@ -95,12 +102,16 @@ void BroadPhase::SetLayer(std::uint32_t slot, int layer) {
     if (p.layer == layer) return;
     p.leaf = TreesOf(p.kind).Move(p.leaf, p.layer, layer);
     p.layer = layer;
+    Changed(slot);
     Moved(slot);
 }
 
 void BroadPhase::MoveAll() {
-    for (std::uint32_t slot = 0; slot < proxies_.size(); ++slot)
-        if (proxies_[slot].leaf) Moved(slot);
+    for (std::uint32_t slot = 0; slot < proxies_.size(); ++slot) {
+        if (!proxies_[slot].leaf) continue;
+        Changed(slot);  // the matrix decides the pair tests too
+        Moved(slot);
+    }
 }
 
 void BroadPhase::Moved(std::uint32_t slot) {
