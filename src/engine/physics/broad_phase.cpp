@@ -170,7 +170,14 @@ void BroadPhase::FindNewPairs(const CollisionMatrix& matrix, const ColliderPairs
 }
 
 void BroadPhase::Optimize() {
-    for (LayerTrees& t : trees_) t.Optimize();
+    // Fighters move a few centimetres a step, so the trees stay close to their shape: a hundredth
+    // of the leaves a step keeps queries as quick as a tenth did, at a tenth of the work.
+    TreesOf(ProxyKind::Solid).Optimize(100);
+    TreesOf(ProxyKind::Body).Optimize(100);
+    // The order a search meets leaves in reaches the simulation only through the pairs of bodies
+    // (the order solids join it); trigger pairs and queries come out sorted. So the triggers'
+    // trees, the eyes of a crowd, may keep a rougher shape for far less work.
+    TreesOf(ProxyKind::Trigger).Optimize(1000);
 }
 
 template <class Walk>

@@ -37,8 +37,9 @@ class LayerTrees {
     void RayTest(std::uint32_t layers, const btVector3& from, const btVector3& to, btNodeStack& stack,
                  btDbvt::ICollide& out) const;
 
-    // Moving leaves degrade a tree; a few passes per step keep queries fast.
-    void Optimize();
+    // Moving leaves degrade a tree; a few passes per step keep queries fast: one leaf in
+    // `leavesPerPass` (and one more) a step.
+    void Optimize(int leavesPerPass);
 
     static std::uint32_t Slot(const btDbvtNode* leaf) {
         return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(leaf->data));
