@@ -55,6 +55,11 @@ struct PairFinder final : btDbvt::ICollide {
 
 }  // namespace
 
+BroadPhase::BroadPhase() {
+    // Only the speed of the triggers' trees depends on their shape (see Optimize).
+    TreesOf(ProxyKind::Trigger).ReinsertFrom(4);
+}
+
 void BroadPhase::Add(std::uint32_t slot, ProxyKind kind, int layer, const WorldShape& shape) {
     if (slot >= proxies_.size()) {
         proxies_.resize(slot + 1);

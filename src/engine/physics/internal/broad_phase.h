@@ -47,6 +47,8 @@ class PairSink {
 
 class BroadPhase {
   public:
+    BroadPhase();
+
     void Add(std::uint32_t slot, ProxyKind kind, int layer, const WorldShape& shape);
     void Remove(std::uint32_t slot);
     // The collider's new shape or pose.

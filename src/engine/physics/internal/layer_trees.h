@@ -27,6 +27,12 @@ class LayerTrees {
     // The leaf, with its volume, in another layer's tree (a new node).
     btDbvtNode* Move(btDbvtNode* leaf, int from, int to);
 
+    // A leaf that outgrows its volume goes back in below its ancestor `levels` up instead of from
+    // the root (negative: from the root). Cheaper and more local; the tree's shape gets rougher.
+    void ReinsertFrom(int levels) {
+        for (btDbvt& t : trees_) t.m_lkhd = levels;
+    }
+
     // Layers with at least one leaf.
     std::uint32_t present() const { return present_; }
 
