@@ -63,7 +63,7 @@ SIMD ?= 1
 bench-web: bootstrap
 	@ECHO_WEB_BENCH=1 JOBS=$(JOBS) scripts/bootstrap-web
 	@$(EMENV) emcmake cmake -S . -B $(WEBBENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DECHO_TESTS=OFF -DECHO_BENCH=ON \
-	  "-DCMAKE_CXX_FLAGS=$(if $(filter 1,$(SIMD)),-msimd128)" "-DCMAKE_C_FLAGS=$(if $(filter 1,$(SIMD)),-msimd128)" >/dev/null
+	  -DECHO_WEB_SIMD=$(if $(filter 1,$(SIMD)),ON,OFF) -DCMAKE_CXX_FLAGS= -DCMAKE_C_FLAGS= >/dev/null
 	@$(EMENV) cmake --build $(WEBBENCH) -j $(JOBS) --target ecs_bench stress_bench
 	@scripts/run-web-benchmarks $(WEBBENCH)/bench
 

@@ -159,14 +159,21 @@ class Battle {
 };
 
 // The process's resident set in MiB: run one field a process, the bytes a fighter are the difference
-// from the skirmish's (a level as good as empty beside 10,000) over the fighters added.
+// from the skirmish's (a level as good as empty beside 10,000) over the fighters added, which
+// scripts/bytes-a-fighter works out.
 double ResidentMiB() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
         std::fclose(f);
     }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+#ifdef ECHO_KERNEL_PAGE_BYTES
+    // WebAssembly's runtime answers with its own 64 KiB pages; the kernel counts in its own.
+    const long pageBytes = ECHO_KERNEL_PAGE_BYTES;
+#else
+    const long pageBytes = sysconf(_SC_PAGESIZE);
+#endif
+    return static_cast<double>(resident) * static_cast<double>(pageBytes) / (1024.0 * 1024.0);
 }
 
 // Heap allocations over the measured passes, and how many of the passes made any.

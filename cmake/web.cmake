@@ -44,9 +44,24 @@ set(STB_INCLUDE_DIR ${web_headers}/stb CACHE PATH "" FORCE)
 set(TWEENY_INCLUDE_DIR ${web_headers}/tweeny CACHE PATH "" FORCE)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# C++ exceptions are part of the engine's error handling (scene loads, saves).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# C++ exceptions are part of the engine's error handling (scene loads, saves). WebAssembly's own
+# exception handling, not emscripten's JavaScript emulation: with the emulation every call that may
+# throw past a destructor or a catch leaves the module through a JavaScript wrapper, which costs the
+# frame time on every such call and makes the .wasm a tenth bigger. Browsers that run WebGL2 have it
+# (Chrome 95, Firefox 100, Safari 15.2), as has node since 17.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
+# WebAssembly SIMD (make bench-web has it unless SIMD=0). clang 14 tries vectors of 128 bits only and
+# its cost model for WebAssembly turns down the half-width ones by a hair, so a pair of floats (a
+# position's x and y, a vec2) stayed two scalar adds where the desktop's compiler does one; trying
+# 64-bit vectors, with that hair forgiven, halves the ECS walk's plain-array floor and takes a third off
+# the walk. The results are the same bits: lane-wise float arithmetic, nothing reassociated.
+option(ECHO_WEB_SIMD "Build the browser build with WebAssembly SIMD" OFF)
+if(ECHO_WEB_SIMD)
+  add_compile_options(-msimd128 "SHELL:-mllvm -slp-min-reg-size=64" "SHELL:-mllvm -slp-threshold=-2")
+  add_link_options(-msimd128)
+endif()
 # Every program (the game and the test binaries) links our own SDL2, WebGL2 and the runtime functions
 # that SDL's audio and main loop call (emscripten's SDL port would add these).
 add_link_options(-sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1

@@ -66,8 +66,15 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
     poseLayers_ = layers_ + layerCount_;
     for (int i = 0; i < valueCount_; ++i) new (values_ + i) int(0);
     for (int l = 0; l < 2 * layerCount_; ++l) new (layers_ + l) LayerState();
-    behaviourRanges_.resize(c.layers.size());
-    for (std::size_t l = 0; l < c.layers.size(); ++l) {
+    // Most controllers have no state behaviours, and then no animator needs the table of ranges
+    // (Notify looks at none): a dozen small allocations less in every fighter.
+    const bool listsAny = std::any_of(c.layers.begin(), c.layers.end(), [](const AnimLayer& layer) {
+        return std::any_of(layer.states.begin(), layer.states.end(),
+                           [](const AnimState& s) { return !s.behaviours.empty(); });
+    });
+    if (listsAny) behaviourRanges_.resize(c.layers.size());
+    for (std::size_t l = 0; l < c.layers.size() && listsAny; ++l) {
+        behaviourRanges_[l].reserve(c.layers[l].states.size());
         for (const AnimState& s : c.layers[l].states) {
             BehaviourRange range{static_cast<int>(behaviours_.size()), 0};
             for (const StateBehaviourSpec& desc : s.behaviours)
@@ -78,7 +85,6 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
     }
     hasBehaviours_ = !behaviours_.empty();
     pose_.resize(c.parts.size());
-    base_ = scratchA_ = scratchB_ = pose_;
     Reset();
 }
 
@@ -464,6 +470,9 @@ void AnimatorRuntime::BuildPose() const {
     poseDue_ = false;
     const auto& c = *controller_;
     std::fill(pose_.begin(), pose_.end(), PartPose{});
+    // Blending scratch, shared by every animator: poses are built one at a time, and three copies of
+    // the pose in each of ten thousand animators were most of their memory.
+    static std::vector<PartPose> base, scratchA, scratchB;
     for (int l = 0; l < layerCount_; ++l) {
         float weight = c.layers[l].weight;
         if (weight <= 0) continue;
@@ -472,25 +481,25 @@ void AnimatorRuntime::BuildPose() const {
             SampleState(l, s.state, s.time, pose_);
             continue;
         }
-        base_ = pose_;
-        scratchA_ = pose_;
-        SampleState(l, s.state, s.time, scratchA_);
+        base = pose_;
+        scratchA = pose_;
+        SampleState(l, s.state, s.time, scratchA);
         if (s.next >= 0) {
-            scratchB_ = pose_;
-            SampleState(l, s.next, s.nextTime, scratchB_);
+            scratchB = pose_;
+            SampleState(l, s.next, s.nextTime, scratchB);
             float w = s.duration > 0 ? std::clamp(s.elapsed / s.duration, 0.0f, 1.0f) : 1.0f;
             for (std::size_t p = 0; p < pose_.size(); ++p) {
-                scratchA_[p].offset = glm::mix(scratchA_[p].offset, scratchB_[p].offset, w);
-                scratchA_[p].rotation = glm::slerp(scratchA_[p].rotation, scratchB_[p].rotation, w);
+                scratchA[p].offset = glm::mix(scratchA[p].offset, scratchB[p].offset, w);
+                scratchA[p].rotation = glm::slerp(scratchA[p].rotation, scratchB[p].rotation, w);
             }
         }
         if (weight >= 1) {
-            pose_ = scratchA_;
+            pose_ = scratchA;
             continue;
         }
         for (std::size_t p = 0; p < pose_.size(); ++p) {
-            pose_[p].offset = glm::mix(base_[p].offset, scratchA_[p].offset, weight);
-            pose_[p].rotation = glm::slerp(base_[p].rotation, scratchA_[p].rotation, weight);
+            pose_[p].offset = glm::mix(base[p].offset, scratchA[p].offset, weight);
+            pose_[p].rotation = glm::slerp(base[p].rotation, scratchA[p].rotation, weight);
         }
     }
 }

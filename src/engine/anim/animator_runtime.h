@@ -209,7 +209,7 @@ class alignas(64) AnimatorRuntime {
     std::shared_ptr<const AnimatorController> controller_;  // from here on, seldom touched
     std::vector<std::unique_ptr<StateBehaviour>> behaviours_;
     std::vector<std::vector<BehaviourRange>> behaviourRanges_;  // [layer][state]
-    mutable std::vector<PartPose> pose_, base_, scratchA_, scratchB_;
+    mutable std::vector<PartPose> pose_;
     MatchTargetRequest match_;
     int matchState_ = -1;
 };

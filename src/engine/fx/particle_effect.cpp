@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/prefetch.h"
+
 namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
@@ -20,10 +22,12 @@ ParticleEffect::ParticleEffect(const ParticleSettings& settings, std::uint32_t s
 void ParticleEffect::SetSettings(const ParticleSettings& settings) {
     settings_ = settings;
     settings_.maxParticles = std::max(settings_.maxParticles, 0);
-    particles_.reserve(static_cast<std::size_t>(settings_.maxParticles));
 }
 
 void ParticleEffect::Play() {
+    // Reserved at the first play, not when made: most effects of a crowd (a death burst a fighter)
+    // never play, and their buffers were most of a fighter's memory.
+    particles_.reserve(static_cast<std::size_t>(settings_.maxParticles));
     playing_ = true;
     burstDue_ = true;
     playedFor_ = 0;
@@ -54,6 +58,10 @@ void ParticleEffect::Emit(int count, glm::vec3 position, glm::quat rotation) {
         float life = std::max(0.01f, settings_.lifetime * Jitter(settings_.lifetimeJitter));
         particles_.push_back({start, dir * settings_.speed * Jitter(settings_.speedJitter), 0.0f, life});
     }
+}
+
+void ParticleEffect::PrefetchParticles() const {
+    PrefetchBytes(particles_.data(), particles_.size() * sizeof(Particle));
 }
 
 void ParticleEffect::Simulate(float dt, glm::vec3 position, glm::quat rotation) {

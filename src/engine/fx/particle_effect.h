@@ -4,7 +4,7 @@
 //
 // A burst effect emits `burst` particles when played and stops playing `duration` seconds later; a
 // looping one emits `burst` at once and then `rate` per second until stopped. Either way it stays
-// alive until its last particle dies. Memory is reserved for `maxParticles` once; more are not born.
+// alive until its last particle dies. Memory for `maxParticles` is reserved at the first play; more are not born.
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -48,6 +48,9 @@ class ParticleEffect {
     void Clear() { particles_.clear(); }
     bool isPlaying() const { return playing_; }
     bool isAlive() const { return playing_ || !particles_.empty(); }
+    // Whether the next Simulate may emit, the one step that reads the emitter's pose.
+    bool emitsNext() const { return playing_ && (burstDue_ || settings_.looping); }
+    void PrefetchParticles() const;
     std::size_t particleCount() const { return particles_.size(); }
 
     // dt seconds at the emitter's world pose.

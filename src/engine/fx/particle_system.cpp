@@ -2,18 +2,38 @@
 
 #include <algorithm>
 
+#include "engine/core/prefetch.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
-std::vector<ParticleSystem*>& ActiveList() {
+// Only the effects that are playing or still have particles: a crowd holds an unplayed death burst
+// or two per fighter, and visiting each of those every frame cost a cache miss apiece. Kept in the
+// order the effects were enabled, the order a list of every enabled effect would visit them in.
+std::vector<ParticleSystem*>& LiveList() {
     static std::vector<ParticleSystem*> list;
     return list;
 }
-bool g_holes = false;
+bool g_holes = false;     // destroyed, disabled or finished effects left null places
+bool g_unsorted = false;  // an effect enabled earlier than one already there joined
+std::uint64_t g_enables = 0;
+std::uint64_t g_latestJoined = 0;
+std::size_t g_active = 0;
 std::uint32_t g_seed = 1;  // each effect its own stream: particles never touch the game's random numbers
 }  // namespace
+
+// Drops the null places and puts late joiners in their order.
+void ParticleSystem::TidyLive() {
+    auto& list = LiveList();
+    if (!g_holes && !g_unsorted) return;
+    if (g_holes) std::erase(list, nullptr);
+    if (g_unsorted)
+        std::sort(list.begin(), list.end(),
+                  [](const ParticleSystem* a, const ParticleSystem* b) { return a->enabledAs_ < b->enabledAs_; });
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->liveIndex_ = static_cast<int>(i);
+    g_holes = g_unsorted = false;
+}
 
 ParticleSystem::ParticleSystem() : effect_({}, ++g_seed) {}
 
@@ -25,32 +45,48 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       effect_(other, ++g_seed) {}
 
 ParticleSystem::~ParticleSystem() {
-    if (listIndex_ >= 0) {
-        ActiveList()[listIndex_] = nullptr;
-        g_holes = true;
-    }
+    LeaveLive();
+    if (enabledAs_) --g_active;
 }
 
 void ParticleSystem::OnEnable() {
-    listIndex_ = static_cast<int>(ActiveList().size());
-    ActiveList().push_back(this);
-    if (playOnAwake) Play();
+    enabledAs_ = ++g_enables;
+    ++g_active;
+    if (playOnAwake)
+        Play();
+    else
+        JoinLive();  // played while its object was inactive
 }
 
 void ParticleSystem::OnDisable() {
     effect_.Stop(/*clear=*/true);
     played_ = false;
-    if (listIndex_ >= 0) {
-        ActiveList()[listIndex_] = nullptr;
-        listIndex_ = -1;
-        g_holes = true;
-    }
+    LeaveLive();
+    enabledAs_ = 0;
+    --g_active;
+}
+
+void ParticleSystem::JoinLive() {
+    if (!enabledAs_ || liveIndex_ >= 0 || !busy()) return;
+    auto& list = LiveList();
+    if (enabledAs_ < g_latestJoined) g_unsorted = true;
+    g_latestJoined = std::max(g_latestJoined, enabledAs_);
+    liveIndex_ = static_cast<int>(list.size());
+    list.push_back(this);
+}
+
+void ParticleSystem::LeaveLive() {
+    if (liveIndex_ < 0) return;
+    LiveList()[static_cast<std::size_t>(liveIndex_)] = nullptr;
+    liveIndex_ = -1;
+    g_holes = true;
 }
 
 void ParticleSystem::Play() {
     effect_.SetSettings(*this);
     effect_.Play();
     played_ = true;
+    JoinLive();
 }
 
 void ParticleSystem::Detach() {
@@ -58,11 +94,15 @@ void ParticleSystem::Detach() {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    // Most effects of a crowd wait unplayed (a death burst per fighter): nothing to move or emit,
-    // and their object's world pose need not be worked out.
-    if (!played_ && !effect_.isAlive()) return;
-    Transform* t = transform();
-    effect_.Simulate(dt, t->position(), t->rotation());
+    if (!busy()) return;
+    // A burst plays on for its duration after emitting; until it ends, its emitter's pose (a cache
+    // miss or two, and a matrix to work out) is not needed.
+    if (effect_.emitsNext()) {
+        Transform* t = transform();
+        effect_.Simulate(dt, t->position(), t->rotation());
+    } else {
+        effect_.Simulate(dt, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    }
     if (!played_ || effect_.isAlive()) return;
     played_ = false;
     if (stopAction == ParticleStopAction::Disable)
@@ -72,29 +112,32 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::SimulateAll(float dt) {
-    auto& list = ActiveList();
+    TidyLive();
+    auto& list = LiveList();
+    // Effects that join while these play (their objects enabled by a stop action) wait a frame.
     const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (ParticleSystem* p = list[i]) p->Simulate(dt);
-    if (!g_holes) return;
-    std::size_t w = 0;
-    for (ParticleSystem* p : list)
-        if (p) {
-            p->listIndex_ = static_cast<int>(w);
-            list[w++] = p;
-        }
-    list.resize(w);
-    g_holes = false;
+    // The effects lie scattered on the heap: ask for a few ahead, the object first, its particles
+    // once the object has come.
+    constexpr std::size_t kObjectAhead = 8, kParticlesAhead = 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kObjectAhead < n && list[i + kObjectAhead]) Prefetch(list[i + kObjectAhead]);
+        if (i + kParticlesAhead < n && list[i + kParticlesAhead])
+            list[i + kParticlesAhead]->effect_.PrefetchParticles();
+        ParticleSystem* p = list[i];
+        if (!p) continue;
+        p->Simulate(dt);
+        if (list[i] == p && !p->busy()) p->LeaveLive();
+    }
+    TidyLive();
 }
 
 void ParticleSystem::CollectDraws(std::vector<ParticleDraw>& out) {
-    for (ParticleSystem* p : ActiveList())
-        if (p) p->effect_.AppendDraws(out);
+    TidyLive();
+    for (ParticleSystem* p : LiveList()) p->effect_.AppendDraws(out);
 }
 
 std::size_t ParticleSystem::activeCount() {
-    return static_cast<std::size_t>(
-        std::count_if(ActiveList().begin(), ActiveList().end(), [](auto* p) { return p; }));
+    return g_active;
 }
 
 }  // namespace engine

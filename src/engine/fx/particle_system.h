@@ -10,6 +10,7 @@
 //
 // With playOnAwake it plays whenever its object becomes active. When it has played and its last
 // particle is gone, stopAction says what happens: nothing, the object is deactivated, or destroyed.
+#include <cstdint>
 #include <vector>
 
 #include "engine/fx/particle_effect.h"
@@ -37,7 +38,8 @@ class ParticleSystem : public Behaviour, public ParticleSettings {
     // Moves the effect to the scene root, keeping its world pose.
     void Detach();
 
-    // Every playing effect on an active object, then the stop actions of those that ended.
+    // Every playing effect on an active object, in the order their objects became active, then the
+    // stop actions of those that ended. Effects with nothing to play are not visited at all.
     static void SimulateAll(float dt);
     static void CollectDraws(std::vector<ParticleDraw>& out);
     static std::size_t activeCount();
@@ -48,9 +50,14 @@ class ParticleSystem : public Behaviour, public ParticleSettings {
 
   private:
     void Simulate(float dt);
+    bool busy() const { return played_ || effect_.isAlive(); }
+    void JoinLive();
+    void LeaveLive();
+    static void TidyLive();
     ParticleEffect effect_;
     bool played_ = false;  // has played since it last ended
-    int listIndex_ = -1;
+    std::uint64_t enabledAs_ = 0;  // when it was last enabled (0 while disabled): the order they play in
+    int liveIndex_ = -1;           // its place among the busy ones, or -1
 };
 
 }  // namespace engine

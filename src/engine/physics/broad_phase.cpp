@@ -55,10 +55,16 @@ struct PairFinder final : btDbvt::ICollide {
 
 }  // namespace
 
+BroadPhase::BroadPhase() {
+    // Only the speed of the triggers' trees depends on their shape (see Optimize).
+    TreesOf(ProxyKind::Trigger).ReinsertFrom(4);
+}
+
 void BroadPhase::Add(std::uint32_t slot, ProxyKind kind, int layer, const WorldShape& shape) {
     if (slot >= proxies_.size()) {
         proxies_.resize(slot + 1);
         marks_.resize(slot + 1, 0);
+        changed_.resize(slot + 1, 0);
     }
     Proxy& p = proxies_[slot];
     p = Proxy{};
@@ -70,6 +76,7 @@ void BroadPhase::Add(std::uint32_t slot, ProxyKind kind, int layer, const WorldS
     p.leaf = TreesOf(kind).Insert(layer, v, slot);
     p.lo = Glm(v.Mins());
     p.hi = Glm(v.Maxs());
+    Changed(slot);
     Moved(slot);
 }
 
@@ -83,7 +90,12 @@ void BroadPhase::Remove(std::uint32_t slot) {
 void BroadPhase::Place(std::uint32_t slot, const WorldShape& shape) {
     Proxy& p = proxies_[slot];
     p.shape = shape;
-    btDbvtVolume v = Bounds(shape);
+    Changed(slot);
+    glm::vec3 lo, hi;
+    ShapeBounds(shape, lo, hi);
+    // The leaf's bounds are at hand here: a collider that stays inside them leaves the tree alone.
+    if (glm::all(glm::lessThanEqual(p.lo, lo)) && glm::all(glm::greaterThanEqual(p.hi, hi))) return;
+    btDbvtVolume v = btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
     if (!TreesOf(p.kind).Update(p.layer, p.leaf, v, kTreeMargin)) return;
     p.lo = Glm(v.Mins());
     p.hi = Glm(v.Maxs());
@@ -95,12 +107,16 @@ void BroadPhase::SetLayer(std::uint32_t slot, int layer) {
     if (p.layer == layer) return;
     p.leaf = TreesOf(p.kind).Move(p.leaf, p.layer, layer);
     p.layer = layer;
+    Changed(slot);
     Moved(slot);
 }
 
 void BroadPhase::MoveAll() {
-    for (std::uint32_t slot = 0; slot < proxies_.size(); ++slot)
-        if (proxies_[slot].leaf) Moved(slot);
+    for (std::uint32_t slot = 0; slot < proxies_.size(); ++slot) {
+        if (!proxies_[slot].leaf) continue;
+        Changed(slot);  // the matrix decides the pair tests too
+        Moved(slot);
+    }
 }
 
 void BroadPhase::Moved(std::uint32_t slot) {
@@ -159,7 +175,14 @@ void BroadPhase::FindNewPairs(const CollisionMatrix& matrix, const ColliderPairs
 }
 
 void BroadPhase::Optimize() {
-    for (LayerTrees& t : trees_) t.Optimize();
+    // Fighters move a few centimetres a step, so the trees stay close to their shape: a hundredth
+    // of the leaves a step keeps queries as quick as a tenth did, at a tenth of the work.
+    TreesOf(ProxyKind::Solid).Optimize(100);
+    TreesOf(ProxyKind::Body).Optimize(100);
+    // The order a search meets leaves in reaches the simulation only through the pairs of bodies
+    // (the order solids join it); trigger pairs and queries come out sorted. So the triggers'
+    // trees, the eyes of a crowd, may keep a rougher shape for far less work.
+    TreesOf(ProxyKind::Trigger).Optimize(1000);
 }
 
 template <class Walk>

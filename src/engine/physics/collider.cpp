@@ -10,9 +10,12 @@
 namespace engine {
 
 ShapeDesc Collider::WorldShape() const {
+    return ShapeAtScale(glm::abs(transform() ? transform()->lossyScale() : glm::vec3(1.0f)));
+}
+
+ShapeDesc Collider::ShapeAtScale(glm::vec3 scale) const {
     ShapeDesc s = LocalShape();
     s.center = center;
-    glm::vec3 scale = glm::abs(transform() ? transform()->lossyScale() : glm::vec3(1.0f));
     s.center *= scale;
     switch (s.kind) {
         case ShapeKind::Sphere:

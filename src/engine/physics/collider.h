@@ -24,18 +24,17 @@ class Collider : public Behaviour {
     virtual ShapeDesc LocalShape() const = 0;
     // The shape as the physics sees it, scaled by the object's scale.
     ShapeDesc WorldShape() const;
+    // The same at a scale the caller knows (the absolute lossy scale of the object).
+    ShapeDesc ShapeAtScale(glm::vec3 scale) const;
     Rigidbody* attachedRigidbody() const;
 
-    // Physics bookkeeping; a copy of a collider starts unregistered.
+    // Physics bookkeeping; a copy of a collider starts unregistered. What the physics last took
+    // from the collider lives in the module, beside its list: the per-step check of a collider
+    // that holds still then reads as few of its bytes as it can.
     struct Handle {
         ColliderId id;
-        unsigned poseVersion = 0;
-        int layer = -1;
         int slot = -1;  // in the module's list
         bool dynamic = false;
-        ShapeDesc shape;
-        BodyDesc body;
-        bool trigger = false;
         Handle() = default;
         Handle(const Handle&) {}  // a copied collider is a new one
         Handle& operator=(const Handle&) = default;

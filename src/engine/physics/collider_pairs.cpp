@@ -7,7 +7,7 @@ namespace engine {
 void ColliderPairs::Add(std::uint32_t a, std::uint32_t b) {
     if (std::max(a, b) >= heads_.size()) heads_.resize(std::max(a, b) + 1, kNone);
     const auto pair = static_cast<std::uint32_t>(pairs_.size());
-    pairs_.push_back({a, b, false});
+    pairs_.push_back({a, b, false, false});
     links_.push_back({{heads_[a], heads_[b]}, {kNone, kNone}});
     for (int side = 0; side < 2; ++side) {
         const std::uint32_t slot = SlotOn(pair, side);

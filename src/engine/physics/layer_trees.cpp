@@ -47,12 +47,10 @@ void LayerTrees::RayTest(std::uint32_t layers, const btVector3& from, const btVe
     });
 }
 
-void LayerTrees::Optimize() {
+void LayerTrees::Optimize(int leavesPerPass) {
     for (std::uint32_t left = present_; left != 0; left &= left - 1) {
         btDbvt& tree = trees_[std::countr_zero(left)];
-        // Fighters move a few centimetres a step, so the trees stay close to their shape: a hundredth
-        // of the leaves a step keeps queries as quick as a tenth did, at a tenth of the work.
-        tree.optimizeIncremental(1 + tree.m_leaves / 100);
+        tree.optimizeIncremental(1 + tree.m_leaves / leavesPerPass);
     }
 }
 

@@ -125,20 +125,23 @@ void PhysicsModule::Add(Collider& c) {
     Transform* t = c.transform();
     Rigidbody* rb = c.attachedRigidbody();
     c.handle.dynamic = rb && rb->collider() == &c;
-    c.handle.shape = c.WorldShape();
-    c.handle.layer = c.gameObject()->layer();
-    c.handle.poseVersion = t->poseVersion();
+    Taken k;
+    k.scale = glm::abs(t->lossyScale());
+    k.shape = c.ShapeAtScale(k.scale);
+    k.layer = c.gameObject()->layer();
+    k.poseVersion = t->poseVersion();
     ColliderDesc d;
-    d.shape = c.handle.shape;
-    d.isTrigger = c.handle.trigger = c.isTrigger;
-    d.layer = c.handle.layer;
+    d.shape = k.shape;
+    d.isTrigger = k.trigger = c.isTrigger;
+    d.layer = k.layer;
     d.position = t->position();
     d.rotation = t->rotation();
     d.user = &c;
-    if (c.handle.dynamic) c.handle.body = rb->Desc();
-    c.handle.id = world_.AddCollider(d, c.handle.dynamic ? &c.handle.body : nullptr);
+    if (c.handle.dynamic) k.body = rb->Desc();
+    c.handle.id = world_.AddCollider(d, c.handle.dynamic ? &k.body : nullptr);
     c.handle.slot = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
+    taken_.push_back(k);
     dynamic_.push_back(c.handle.dynamic);
     fresh_.push_back(&c);
 }
@@ -150,6 +153,8 @@ void PhysicsModule::Remove(Collider& c) {
     colliders_[slot] = colliders_.back();
     colliders_[slot]->handle.slot = static_cast<int>(slot);
     colliders_.pop_back();
+    taken_[slot] = taken_.back();
+    taken_.pop_back();
     dynamic_[slot] = dynamic_.back();
     dynamic_.pop_back();
     std::erase(fresh_, &c);
@@ -176,30 +181,36 @@ void PhysicsModule::Forget(const Collider& c) {
 }
 
 void PhysicsModule::Sync(Collider& c) {
-    if (c.isTrigger != c.handle.trigger) Refresh(c);
+    if (c.isTrigger != taken_[static_cast<std::size_t>(c.handle.slot)].trigger) Refresh(c);
+    Taken& k = taken_[static_cast<std::size_t>(c.handle.slot)];  // the slot Refresh gave it
     Transform* t = c.transform();
     int layer = c.gameObject()->layer();
-    if (layer != c.handle.layer) {
+    if (layer != k.layer) {
         world_.SetLayer(c.handle.id, layer);
-        c.handle.layer = layer;
+        k.layer = layer;
     }
-    ShapeDesc shape = c.WorldShape();
-    if (!(shape == c.handle.shape)) {
+    // A pose that holds still holds its scale as well (a scale set anywhere up the chain bumps the
+    // version), so only a collider that moved walks its parents for it; most of a crowd stands.
+    const unsigned version = t->poseVersion();
+    const bool moved = version != k.poseVersion;
+    if (moved) k.scale = glm::abs(t->lossyScale());
+    ShapeDesc shape = c.ShapeAtScale(k.scale);
+    if (!(shape == k.shape)) {
         world_.SetShape(c.handle.id, shape);
-        c.handle.shape = shape;
+        k.shape = shape;
     }
     if (c.handle.dynamic) {
         if (Rigidbody* rb = c.attachedRigidbody()) {
             BodyDesc body = rb->Desc();
-            if (!(body == c.handle.body)) {
+            if (!(body == k.body)) {
                 world_.SetBody(c.handle.id, body);
-                c.handle.body = body;
+                k.body = body;
             }
         }
     }
-    if (t->poseVersion() != c.handle.poseVersion) {
+    if (moved) {
         world_.SetPose(c.handle.id, t->position(), t->rotation());
-        c.handle.poseVersion = t->poseVersion();
+        k.poseVersion = version;
     }
 }
 
@@ -235,7 +246,7 @@ void PhysicsModule::FixedStep(float dt) {
         Collider* c = colliders_[i];
         Transform* t = c->transform();
         t->SetPositionAndRotation(world_.Position(c->handle.id), world_.Rotation(c->handle.id));
-        c->handle.poseVersion = t->poseVersion();
+        taken_[i].poseVersion = t->poseVersion();
     }
     Deliver();
 }

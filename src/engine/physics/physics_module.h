@@ -63,10 +63,21 @@ class PhysicsModule {
     void SyncFresh();
 
   private:
+    // What the world was last given of a collider.
+    struct Taken {
+        unsigned poseVersion = 0;
+        int layer = -1;
+        bool trigger = false;
+        glm::vec3 scale{1.0f};  // the object's absolute lossy scale at poseVersion
+        ShapeDesc shape;
+        BodyDesc body;
+    };
+
     void Sync(Collider& c);
 
     PhysicsWorld world_;
     std::vector<Collider*> colliders_;
+    std::vector<Taken> taken_;  // beside colliders_
     // Beside colliders_: whether each is a body the step moves. The pass that moves their objects
     // reads this, not the scattered colliders, most of which have no body.
     std::vector<char> dynamic_;

@@ -10,11 +10,17 @@ std::size_t TriggerPairs::Touching() const {
     return n;
 }
 
-void TriggerPairs::Update(const BroadPhase& broad, const CollisionMatrix& matrix,
-                          std::vector<TriggerChange>& out) {
+void TriggerPairs::Update(BroadPhase& broad, const CollisionMatrix& matrix, std::vector<TriggerChange>& out) {
     const std::size_t from = out.size();
     for (std::uint32_t i = 0; i < pairs_.size();) {
         ColliderPairs::Pair& p = pairs_[i];
+        // Both held still since their last test: it would say what it said then (the pair is here,
+        // so its leaves touched and its layers met), and most of a crowd stands at any moment.
+        if (p.tested && !broad.ChangedThisRound(p.a) && !broad.ChangedThisRound(p.b)) {
+            ++i;
+            continue;
+        }
+        p.tested = true;
         const Proxy& t = broad[p.a];
         const Proxy& o = broad[p.b];
         if (!LeavesTouch(t, o) || !matrix.Collides(t.layer, o.layer)) {
@@ -28,6 +34,7 @@ void TriggerPairs::Update(const BroadPhase& broad, const CollisionMatrix& matrix
         }
         ++i;
     }
+    broad.NextRound();
     Order(out, from);
 }
 

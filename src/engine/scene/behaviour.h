@@ -98,8 +98,8 @@ class Behaviour {
 
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, cached: asked for all the time
-    int order_ = 0;
     std::uint64_t seq_ = 0;  // creation order within the scene
+    int order_ = 0;          // after seq_, beside the flags: no padding in twenty behaviours a fighter
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

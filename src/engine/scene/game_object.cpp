@@ -9,7 +9,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name, int layer)
-    : scene_(&scene), name_(std::move(name)), transform_(*this), layer_(layer) {}
+    : scene_(&scene), name_(std::move(name)), transform_(*this), layer_(static_cast<std::uint8_t>(layer)) {}
 
 GameObject::~GameObject() = default;
 
@@ -19,7 +19,7 @@ void GameObject::SetLayer(int layer) {
                    "\"");
         return;
     }
-    layer_ = layer;
+    layer_ = static_cast<std::uint8_t>(layer);
 }
 
 void GameObject::SetActive(bool active) {

@@ -7,6 +7,7 @@
 //   auto* body = o->AddComponent<Rigidbody>();
 //   auto* view = hit.gameObject()->GetComponent<CharacterView>();   // nullptr if none
 //   o->SetActive(false);   // OnDisable on its behaviours and those of active children
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,13 +83,14 @@ class GameObject {
     std::string name_;
     Transform transform_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
-    int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyRequested_ = false;
-    std::size_t index_ = 0;  // slot in the scene's object list
     const Template* pooledFrom_ = nullptr;  // root of an instance Scene::Spawn made (whole still)
-    bool spare_ = false;                    // given back, waiting for the next Spawn
+    // Packed: a fighter is some fifteen objects, and these fit the allocator's next smaller block.
+    std::uint32_t index_ = 0;  // slot in the scene's object list
+    std::uint8_t layer_ = 0;
+    bool activeSelf_ : 1 = true;
+    bool activeInHierarchy_ : 1 = true;
+    bool destroyRequested_ : 1 = false;
+    bool spare_ : 1 = false;  // given back, waiting for the next Spawn
 };
 
 template <class T>

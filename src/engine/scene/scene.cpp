@@ -57,7 +57,7 @@ GameObject* Scene::NewObject(std::string name, int layer, Transform* parent) {
     }
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), layer));
     GameObject* o = owned.get();
-    o->index_ = objects_.size();
+    o->index_ = static_cast<std::uint32_t>(objects_.size());
     objects_.push_back(std::move(owned));
     if (parent) {
         o->transform_.parent_ = parent;
@@ -481,7 +481,7 @@ void Scene::Free(GameObject& o) {
     std::size_t slot = o.index_;
     if (slot != objects_.size() - 1) {
         objects_[slot] = std::move(objects_.back());
-        objects_[slot]->index_ = slot;
+        objects_[slot]->index_ = static_cast<std::uint32_t>(slot);
     }
     objects_.pop_back();
 }

@@ -38,6 +38,10 @@ class HealthBar : public Behaviour {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    static void CloseGaps();
+    int listIndex_ = -1;  // its place among the enabled bars, or -1
 };
 
 }  // namespace engine

@@ -72,6 +72,49 @@ TEST(ParticleSystem, DetachedEffectKeepsItsWorldPoseAndPlaysOnWhileItsCharacterH
     EXPECT_EQ(fx->particleCount(), static_cast<std::size_t>(fx->burst));
 }
 
+// One particle a play, coloured by its effect's place, so the draws show the order effects ran in.
+engine::ParticleSystem* OneParticleEffect(engine::Scene& scene, const char* name, float red) {
+    auto* o = scene.CreateObject(name);
+    auto* fx = o->AddComponent<engine::ParticleSystem>();
+    fx->Stop(true);  // added to a live object it played at once
+    fx->playOnAwake = false;
+    fx->burst = 1, fx->duration = 0.02f, fx->lifetime = 0.05f, fx->lifetimeJitter = 0;
+    fx->startColor = fx->endColor = {red, 0, 0, 1};
+    return fx;
+}
+
+std::vector<float> DrawnReds() {
+    std::vector<engine::ParticleDraw> draws;
+    engine::ParticleSystem::CollectDraws(draws);
+    std::vector<float> reds;
+    for (const auto& d : draws) reds.push_back(d.color.r);
+    return reds;
+}
+
+TEST(ParticleSystem, EffectsRunInTheOrderTheyWereEnabledWhateverOrderTheyArePlayedIn) {
+    engine::Scene scene;
+    auto* a = OneParticleEffect(scene, "a", 0.25f);
+    auto* b = OneParticleEffect(scene, "b", 0.5f);
+    auto* c = OneParticleEffect(scene, "c", 0.75f);
+    c->Play();
+    a->Play();
+    b->Play();
+    engine::FxModule::Simulate(0.02f);
+    EXPECT_EQ(DrawnReds(), (std::vector<float>{0.25f, 0.5f, 0.75f}));
+
+    for (int i = 0; i < 5; ++i) engine::FxModule::Simulate(0.02f);
+    EXPECT_TRUE(DrawnReds().empty()) << "all three ended";
+    b->gameObject()->SetActive(false);
+    b->Play();  // while its object is inactive: it plays once the object is back, now the latest enabled
+    a->Play();
+    engine::FxModule::Simulate(0.02f);
+    EXPECT_EQ(DrawnReds(), (std::vector<float>{0.25f})) << "an inactive object's effect waits";
+    b->gameObject()->SetActive(true);
+    c->Play();
+    engine::FxModule::Simulate(0.02f);
+    EXPECT_EQ(DrawnReds(), (std::vector<float>{0.25f, 0.75f, 0.5f}));
+}
+
 TEST(ParticleSystem, TemplateEffectPlaysWhenMadeAndRemovesItselfWhenDone) {
     namespace fs = std::filesystem;
     testing_support::TempFolder folder;  // this run's own, as other test runs may share the machine

@@ -164,6 +164,22 @@ TEST_F(PhysicsModuleTest, BodyMadeAtRunTimeFallsRestsAndIsThrown) {
     EXPECT_EQ(proxy->transform()->rotation(), glm::quat(1, 0, 0, 0));
 }
 
+TEST_F(PhysicsModuleTest, StandingColliderTakesItsParentsScaleAndItsOwnFields) {
+    GameObject* holder = scene.CreateObject("holder", 0);
+    GameObject* eye = Eye({0, 0, 0}, 1);
+    eye->transform()->SetParent(holder->transform());
+    Walker("w", {3, 0, 0});
+    Steps(1);
+    EXPECT_TRUE(calls.empty());
+    holder->transform()->SetLocalScale(glm::vec3(4));  // neither moves: the eye grows to 4 m
+    Steps(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter:w"}));
+    calls.clear();
+    eye->GetComponent<SphereCollider>()->radius = 0.5f;  // 2 m now
+    Steps(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"exit:w"}));
+}
+
 TEST_F(PhysicsModuleTest, QueriesReturnTheCollidersOfObjects) {
     GameObject* a = Walker("a", {0, 0, 0});
     Walker("b", {0.5f, 0, 0});

@@ -145,13 +145,17 @@ TEST(TriggerPairs, RemovalEndsExactlyTheRemovedCollidersPairs) {
 // Colliders walk, change layers, go and come back at random; after every change the events must
 // turn the touching set we keep into the one a test of every trigger against every solid gives,
 // each step's events in (trigger, other) order.
-TEST(TriggerPairs, EventsTurnTheTouchingSetIntoTheTrueOneStepByStep) {
+// A crowd of eyes and bodies walking about, coming and going and changing sides; with `mostStand`,
+// three in four stand (some start walking halfway), standing ones change their shapes now and
+// then, and the matrix changes twice: pairs of colliders that hold still must still follow.
+void PlayCrowd(bool mostStand) {
     PhysicsWorld w(GameMatrix());
-    const CollisionMatrix matrix = w.settings().matrix;
+    CollisionMatrix matrix = w.settings().matrix;
     struct Mover {
         ColliderDesc desc;
         ColliderId id;
         glm::vec3 velocity;
+        glm::vec3 walk;  // the velocity a standing one takes when it starts
     };
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -162,7 +166,10 @@ TEST(TriggerPairs, EventsTurnTheTouchingSetIntoTheTrueOneStepByStep) {
         ColliderDesc d = i % 3 == 0 ? Eye(at, enemy ? kEnemyEye : kHeroEye, 2 + 2 * std::abs(unit(rng)))
                                     : Body(at, enemy ? kEnemy : kHero);
         if (i % 7 == 0) d.shape = {ShapeKind::Box, {0, 0.5f, 0}, 0.5f, 2.0f, 1, {1.5f, 1, 0.8f}};
-        movers.push_back({d, w.AddCollider(d), glm::vec3(unit(rng), 0, unit(rng)) * 8.0f});
+        const glm::vec3 v = glm::vec3(unit(rng), 0, unit(rng)) * 8.0f;
+        const bool stands = mostStand && i % 4 != 0;
+        if (mostStand && d.isTrigger) d.shape.radius *= 2;  // standing pairs that touch, plenty
+        movers.push_back({d, w.AddCollider(d), stands ? glm::vec3(0.0f) : v, v});
     }
     std::set<Contact> touching;
     auto apply = [&](const char* when) {
@@ -196,8 +203,25 @@ TEST(TriggerPairs, EventsTurnTheTouchingSetIntoTheTrueOneStepByStep) {
     };
     std::uniform_int_distribution<std::size_t> pick(0, movers.size() - 1);
     for (int step = 0; step < 400; ++step) {
+        if (mostStand && step == 200)
+            for (std::size_t i = 1; i < movers.size(); i += 4) movers[i].velocity = movers[i].walk;
+        if (mostStand && step % 7 == 3) {  // a standing one grows or shrinks
+            Mover& m = movers[pick(rng)];
+            if (m.id && m.velocity == glm::vec3(0.0f)) {
+                m.desc.shape.radius = m.desc.shape.radius > 1.0f ? 0.3f : 3.0f;
+                w.SetShape(m.id, m.desc.shape);
+            }
+        }
+        if (mostStand && (step == 120 || step == 300)) {  // the eyes' sides swap, then swap back
+            const bool swapped = step == 120;
+            matrix = GameMatrix().matrix;
+            matrix.Set(kHeroEye, kEnemy, !swapped);
+            matrix.Set(kHeroEye, kHero, swapped);
+            w.SetMatrix(matrix);
+        }
         for (Mover& m : movers) {
             if (!m.id) continue;
+            if (mostStand && m.velocity == glm::vec3(0.0f)) continue;  // as the module does: not posed
             m.desc.position += m.velocity * kDt;
             for (int k : {0, 2})
                 if (std::abs(m.desc.position[k]) > 12) m.velocity[k] = -m.velocity[k];
@@ -225,6 +249,14 @@ TEST(TriggerPairs, EventsTurnTheTouchingSetIntoTheTrueOneStepByStep) {
         ASSERT_EQ(touching, truth()) << "step " << step;
         ASSERT_EQ(w.Stats().touchingPairs, touching.size());
     }
+}
+
+TEST(TriggerPairs, EventsTurnTheTouchingSetIntoTheTrueOneStepByStep) {
+    PlayCrowd(false);
+}
+
+TEST(TriggerPairs, PairsOfCollidersThatHoldStillFollowShapeLayerAndMatrixChanges) {
+    PlayCrowd(true);
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ class PairSink {
 
 class BroadPhase {
   public:
+    BroadPhase();
+
     void Add(std::uint32_t slot, ProxyKind kind, int layer, const WorldShape& shape);
     void Remove(std::uint32_t slot);
     // The collider's new shape or pose.
@@ -57,6 +59,12 @@ class BroadPhase {
     void MoveAll();
 
     const Proxy& operator[](std::uint32_t slot) const { return proxies_[slot]; }
+
+    // Whether the collider's shape, bounds or layer were set since the last NextRound (a collider
+    // that holds still keeps every pair test it is in as it was). Kept apart from the proxies, so
+    // that a pass over pairs of still colliders reads a few bytes a collider.
+    bool ChangedThisRound(std::uint32_t slot) const { return changed_[slot] == round_; }
+    void NextRound() { ++round_; }
 
     // New pairs of the colliders whose leaves moved since the last search, on layers that meet.
     void FindNewPairs(const CollisionMatrix& matrix, const ColliderPairs& triggerPairs,
@@ -74,6 +82,7 @@ class BroadPhase {
     LayerTrees& TreesOf(ProxyKind kind) { return trees_[static_cast<int>(kind)]; }
     const LayerTrees& TreesOf(ProxyKind kind) const { return trees_[static_cast<int>(kind)]; }
     void Moved(std::uint32_t slot);
+    void Changed(std::uint32_t slot) { changed_[slot] = round_; }
     void MarkPartners(std::uint32_t slot, const ColliderPairs& pairs);
     template <class Walk>
     void Search(LayerMask mask, bool triggers, std::vector<std::uint32_t>& out, Walk&& walk) const;
@@ -81,6 +90,8 @@ class BroadPhase {
     std::vector<Proxy> proxies_;
     LayerTrees trees_[3];  // by ProxyKind
     std::vector<std::uint32_t> moved_;
+    std::vector<std::uint32_t> changed_;  // by slot: the round it last changed in
+    std::uint32_t round_ = 1;
     // Partners of the collider being searched for carry its stamp, so the search skips them.
     std::vector<std::uint32_t> marks_;
     std::uint32_t stamp_ = 0;

@@ -16,6 +16,7 @@ class ColliderPairs {
         std::uint32_t a;
         std::uint32_t b;
         bool touching;  // the trigger pairs' contact; other uses leave it false
+        bool tested;    // the trigger pairs: `touching` was decided at least once
     };
 
     // The caller knows the pair is new.

@@ -27,6 +27,12 @@ class LayerTrees {
     // The leaf, with its volume, in another layer's tree (a new node).
     btDbvtNode* Move(btDbvtNode* leaf, int from, int to);
 
+    // A leaf that outgrows its volume goes back in below its ancestor `levels` up instead of from
+    // the root (negative: from the root). Cheaper and more local; the tree's shape gets rougher.
+    void ReinsertFrom(int levels) {
+        for (btDbvt& t : trees_) t.m_lkhd = levels;
+    }
+
     // Layers with at least one leaf.
     std::uint32_t present() const { return present_; }
 
@@ -37,8 +43,9 @@ class LayerTrees {
     void RayTest(std::uint32_t layers, const btVector3& from, const btVector3& to, btNodeStack& stack,
                  btDbvt::ICollide& out) const;
 
-    // Moving leaves degrade a tree; a few passes per step keep queries fast.
-    void Optimize();
+    // Moving leaves degrade a tree; a few passes per step keep queries fast: one leaf in
+    // `leavesPerPass` (and one more) a step.
+    void Optimize(int leavesPerPass);
 
     static std::uint32_t Slot(const btDbvtNode* leaf) {
         return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(leaf->data));

@@ -30,7 +30,7 @@ class TriggerPairs {
     std::uint64_t made() const { return made_; }
 
     // One step's tests; ends the pairs whose leaves came apart or whose layers no longer meet.
-    void Update(const BroadPhase& broad, const CollisionMatrix& matrix, std::vector<TriggerChange>& out);
+    void Update(BroadPhase& broad, const CollisionMatrix& matrix, std::vector<TriggerChange>& out);
     // Ends every pair of the collider, with a leave for each it was touching.
     void EndAll(std::uint32_t slot, std::vector<TriggerChange>& out);
 
