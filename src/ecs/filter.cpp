@@ -4,13 +4,35 @@
 
 namespace ecs::detail {
 
+#if ECS_RESERVED_POOLS
+// Every id the world may hand out, in each of the two arrays.
+static constexpr std::size_t kReservedBytes = sizeof(int) * static_cast<std::size_t>(kMaxEntities);
+#endif
+
 FilterData::FilterData(World* world, const Mask& inc, const Mask& exc, int capacity)
     : world_(world), inc_(inc), exc_(exc) {
+#if ECS_RESERVED_POOLS
+    dense_ = static_cast<int*>(ReserveAddressSpace(kReservedBytes));
+    try {
+        index_ = static_cast<int*>(ReserveAddressSpace(kReservedBytes));
+    } catch (...) {
+        ReleaseAddressSpace(dense_, kReservedBytes);
+        throw;
+    }
+#endif
     Reserve(capacity);
+}
+
+FilterData::~FilterData() {
+#if ECS_RESERVED_POOLS
+    ReleaseAddressSpace(dense_, kReservedBytes);
+    ReleaseAddressSpace(index_, kReservedBytes);
+#endif
 }
 
 void FilterData::Reserve(int capacity) {
     if (capacity <= capacity_) return;
+#if !ECS_RESERVED_POOLS
     auto n = static_cast<std::size_t>(capacity);
     auto dense = std::make_unique<int[]>(n);
     auto index = std::make_unique<int[]>(n);
@@ -22,6 +44,7 @@ void FilterData::Reserve(int capacity) {
     indexStore_ = std::move(index);
     dense_ = denseStore_.get();
     index_ = indexStore_.get();
+#endif
     capacity_ = capacity;
 }
 

@@ -3,9 +3,13 @@
 // types in one world. Every Filter handle over that set (whatever the order of its type lists)
 // points here.
 //
-// The member list and the id -> position index are sized to the world's entity capacity, so a
-// membership change is a few stores with no bounds or growth checks. The fields a change touches
-// come first, together in one cache line.
+// The member list and the id -> position index have room for every id the world may hand out, so
+// a membership change is a few stores with no bounds or growth checks. Where the platform lets a
+// program reserve address space (see pool.h) both are reserved runs the system backs with memory
+// only where they are written: the member list as far as the members reach, the index in the
+// pages that hold a member's id, so a filter with few members costs little. Elsewhere they are
+// arrays sized to the world's entity capacity. The fields a change touches come first, together
+// in one cache line.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +17,7 @@
 
 #include "ecs/config.h"
 #include "ecs/mask.h"
+#include "ecs/pool.h"
 
 namespace ecs {
 class World;
@@ -23,6 +28,9 @@ namespace ecs::detail {
 class FilterData {
   public:
     FilterData(World* world, const Mask& inc, const Mask& exc, int capacity);
+    ~FilterData();
+    FilterData(const FilterData&) = delete;
+    FilterData& operator=(const FilterData&) = delete;
 
     World* GetWorld() const { return world_; }
     const Mask& Included() const { return inc_; }
@@ -122,9 +130,11 @@ class FilterData {
     int pendingCapacity_ = 0;
     int pendingEnters_ = 0;
     World* world_;
-    int capacity_ = 0;
+    int capacity_ = 0;  // ids the world has room for
+#if !ECS_RESERVED_POOLS
     std::unique_ptr<int[]> denseStore_;
     std::unique_ptr<int[]> indexStore_;
+#endif
     std::unique_ptr<int[]> pendingStore_;
     Mask inc_;
     Mask exc_;
