@@ -6,6 +6,7 @@
 #include "engine/anim/controller_library.h"
 #include "engine/anim/named_operations.h"
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/pose_feed.h"
 
@@ -19,18 +20,8 @@ std::vector<Animator*>& ActiveList() {
 }
 bool g_listHasHoles = false;
 
-// Asks for the cache lines of an object ahead of use (a hint: nothing is read, nothing can fault).
-void PrefetchBytes(const void* start, std::size_t bytes) {
-    constexpr std::uintptr_t kLine = 64;
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) & ~(kLine - 1);
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(start) + bytes;
-    for (std::uintptr_t line = first; line < end; line += kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
-}
-template <class T>
-void Prefetch(const T* object) {
-    PrefetchBytes(object, sizeof(T));
-}
+// An animator's walk writes most of what it fetches ahead.
+constexpr auto kToWrite = PrefetchFor::Write;
 
 Transform* FindDescendant(Transform& root, std::string_view name) {
     for (int i = 0; i < root.childCount(); ++i) {
@@ -200,18 +191,18 @@ void Animator::FillPoses(PoseFeed& feed) {
 
 void Animator::PrefetchSelf() const {
     const auto* self = reinterpret_cast<const char*>(this);
-    PrefetchBytes(self, static_cast<std::size_t>(reinterpret_cast<const char*>(&unheardEvents_) - self));
+    PrefetchBytes<kToWrite>(self, static_cast<std::size_t>(reinterpret_cast<const char*>(&unheardEvents_) - self));
 }
 
 void Animator::PrefetchObjects() const {
     // From the transform on: the object's name before it is not read here.
     if (const GameObject* o = gameObject()) {
         const auto* from = reinterpret_cast<const char*>(o->transform());
-        PrefetchBytes(from, sizeof(GameObject) - static_cast<std::size_t>(from - reinterpret_cast<const char*>(o)));
+        PrefetchBytes<kToWrite>(from, sizeof(GameObject) - static_cast<std::size_t>(from - reinterpret_cast<const char*>(o)));
     }
     if (runtime_) runtime_->Prefetch();
-    if (parts_) Prefetch(parts_);
-    if (receiverBehaviour_) PrefetchBytes(receiverBehaviour_, sizeof(Behaviour) + 32);  // and the receiver's own fields
+    if (parts_) Prefetch<kToWrite>(parts_);
+    if (receiverBehaviour_) PrefetchBytes<kToWrite>(receiverBehaviour_, sizeof(Behaviour) + 32);  // and the receiver's own fields
 }
 
 void Animator::AdvanceAll(float dt) {

@@ -32,6 +32,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/state_behaviour.h"
+#include "engine/core/prefetch.h"
 
 namespace engine {
 
@@ -141,7 +142,7 @@ class alignas(64) AnimatorRuntime {
     // object's head and the state kept inside it. Reads nothing of the object itself.
     void Prefetch() const {
         const auto* end = reinterpret_cast<const char*>(state_ + kStateBytes);
-        for (const auto* at = reinterpret_cast<const char*>(this); at < end; at += 64) __builtin_prefetch(at, 1);
+        PrefetchBytes<PrefetchFor::Write>(this, static_cast<std::size_t>(end - reinterpret_cast<const char*>(this)));
     }
 
     // Back to the default state of every layer and the parameters' defaults.

@@ -9,17 +9,21 @@
 
 namespace engine {
 
+// Read: the walk only looks. Write: the walk will change the lines, so ask for them to own.
+enum class PrefetchFor { Read = 0, Write = 1 };
+
+template <PrefetchFor kFor = PrefetchFor::Read>
 inline void PrefetchBytes(const void* start, std::size_t bytes) {
     constexpr std::uintptr_t kLine = 64;
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) & ~(kLine - 1);
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(start) + bytes;
     for (std::uintptr_t line = first; line < end; line += kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+        __builtin_prefetch(reinterpret_cast<const void*>(line), static_cast<int>(kFor));
 }
 
-template <class T>
+template <PrefetchFor kFor = PrefetchFor::Read, class T>
 void Prefetch(const T* object) {
-    PrefetchBytes(object, sizeof(T));
+    PrefetchBytes<kFor>(object, sizeof(T));
 }
 
 }  // namespace engine

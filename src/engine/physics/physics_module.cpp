@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug_check.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -16,13 +17,6 @@ namespace engine {
 namespace {
 PhysicsModule* g_current = nullptr;
 
-constexpr std::size_t kCacheLine = 64;
-
-// Asks for every cache line of `bytes` bytes at `p`, without waiting for them.
-void Prefetch(const void* p, std::size_t bytes) {
-    const auto* b = static_cast<const char*>(p);
-    for (std::size_t offset = 0; offset < bytes; offset += kCacheLine) __builtin_prefetch(b + offset);
-}
 }  // namespace
 
 void PhysicsModule::Register(BehaviourRegistry& r) {
@@ -230,12 +224,12 @@ void PhysicsModule::FixedStep(float dt) {
     // loads from each: fetch them a few colliders ahead, so that the misses overlap.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + 2 * kAhead < colliders_.size()) Prefetch(colliders_[i + 2 * kAhead], sizeof(CapsuleCollider));
+        if (i + 2 * kAhead < colliders_.size()) PrefetchBytes(colliders_[i + 2 * kAhead], sizeof(CapsuleCollider));
         if (i + kAhead < colliders_.size()) {
             // from its transform on: the name before it is not read here
             const GameObject* o = colliders_[i + kAhead]->gameObject();
             const auto* from = reinterpret_cast<const char*>(o->transform());
-            Prefetch(from, sizeof(GameObject) - static_cast<std::size_t>(from - reinterpret_cast<const char*>(o)));
+            PrefetchBytes(from, sizeof(GameObject) - static_cast<std::size_t>(from - reinterpret_cast<const char*>(o)));
         }
         Sync(*colliders_[i]);
     }
